@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every modal box and file dialog of the window goes through this interface, so that tests
+// can answer them without a real modal window.
+class Dialogs
+{
+public:
+    enum class Box { Error, Warning, Information };
+
+    virtual ~Dialogs() = default;
+
+    // Returns once the user has closed the box.
+    virtual void show_box(Box kind, const QString &title, const QString &text) = 0;
+
+    // Each filter is "label (patterns)"; the first one is preselected. Empty when cancelled.
+    virtual QString open_file(const QString &title, const QStringList &filters) = 0;
+
+    // Adds `default_suffix` to a name typed without one and asks before replacing a file.
+    // Empty when cancelled.
+    virtual QString save_file(
+        const QString &title, const QStringList &filters, const QString &default_suffix)
+        = 0;
+};

@@ -1,0 +1,42 @@
+#include "window/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+QtDialogs::QtDialogs(QWidget *owner)
+    : m_owner(owner)
+{ }
+
+void QtDialogs::show_box(Box kind, const QString &title, const QString &text)
+{
+    switch (kind) {
+    case Box::Error:
+        QMessageBox::critical(m_owner, title, text);
+        break;
+    case Box::Warning:
+        QMessageBox::warning(m_owner, title, text);
+        break;
+    case Box::Information:
+        QMessageBox::information(m_owner, title, text);
+        break;
+    }
+}
+
+QString QtDialogs::open_file(const QString &title, const QStringList &filters)
+{
+    return QFileDialog::getOpenFileName(m_owner, title, QString(), filters.join(u";;"_s));
+}
+
+QString QtDialogs::save_file(
+    const QString &title, const QStringList &filters, const QString &default_suffix)
+{
+    QFileDialog dialog(m_owner, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(default_suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "window/dialogs.h"
+
+class QWidget;
+
+// The platform's standard message boxes and file dialogs, owned by the main window.
+class QtDialogs final : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *owner);
+
+    void show_box(Box kind, const QString &title, const QString &text) override;
+    QString open_file(const QString &title, const QStringList &filters) override;
+    QString save_file(
+        const QString &title, const QStringList &filters, const QString &default_suffix) override;
+
+private:
+    QWidget *m_owner;
+};

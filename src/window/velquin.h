@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Dialogs;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// The application: owns the widgets of the main window, the settings of a calculation and the
+// run state, with one operation per user action or timer. The work itself is done by plain
+// functions of the core library; this class wires them to the widgets.
+class Velquin
+{
+public:
+    // `executable_dir` is the folder that holds the program; `molecules` is created inside it.
+    Velquin(QWidget *root, Dialogs &dialogs, const QString &executable_dir);
+    ~Velquin();
+
+    Velquin(const Velquin &) = delete;
+    Velquin &operator=(const Velquin &) = delete;
+
+    // False when start-up could not finish (a missing program or no `molecules` folder); the
+    // program then ends without showing the window.
+    bool ready() const { return m_ready; }
+
+    const QString &work_dir() const { return m_work_dir; }
+
+    // Shows an error box for each of xtb and obabel that is not on the search path.
+    bool check_dependencies();
+    void create_widgets();
+    void update_output_once();
+    void save_log();
+
+    // Adds a message to the pane's queue; it shows at the next update_output_once.
+    void queue_output(const QString &message) { output_queue.append(message); }
+
+private:
+    // Queues a message and shows it at once.
+    void output(const QString &message);
+    QString task() const;
+
+    QWidget *root;
+    Dialogs &m_dialogs;
+    bool m_ready = false;
+
+    QString m_work_dir;
+    QString file_path;
+    QStringList output_queue;
+    const QString author_info;
+
+    QComboBox *method_combo = nullptr;
+    QComboBox *task_combo = nullptr;
+    QLineEdit *charge_entry = nullptr;
+    QLineEdit *spin_entry = nullptr;
+    QComboBox *solvent_combo = nullptr;
+    QComboBox *convergence_combo = nullptr;
+    QCheckBox *molden_check = nullptr;
+    QComboBox *export_combo = nullptr;
+    QLineEdit *custom_entry = nullptr;
+
+    QGroupBox *drop_frame = nullptr;
+    QFrame *drop_content = nullptr;
+    QLabel *file_label = nullptr;
+    QLabel *tip_label = nullptr;
+    QGroupBox *md_frame = nullptr;
+    QPlainTextEdit *md_text = nullptr;
+    QPushButton *run_button = nullptr;
+    QLabel *status_label = nullptr;
+    QPlainTextEdit *output_text = nullptr;
+};

@@ -1,0 +1,68 @@
+// The output pane, its queue, and saving the log.
+#include "window/dialogs.h"
+#include "window/output_log.h"
+#include "window/velquin.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+using namespace Qt::StringLiterals;
+
+void Velquin::output(const QString &message)
+{
+    queue_output(message);
+    update_output_once();
+}
+
+void Velquin::update_output_once()
+{
+    if (output_queue.isEmpty())
+        return;
+    // One insertion and one scroll however many texts are pending: per-text insertion is what
+    // makes a pane fall behind a fast-writing program.
+    QTextCursor end(output_text->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(output_queue.join(QString()));
+    output_queue.clear();
+    QScrollBar *bar = output_text->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+QString Velquin::task() const
+{
+    return task_combo->currentText();
+}
+
+void Velquin::save_log()
+{
+    const std::optional<QString> log
+        = assemble_log(output_text->toPlainText(), task(), md_text->toPlainText(), author_info);
+    if (!log) {
+        m_dialogs.show_box(
+            Dialogs::Box::Warning, QStringLiteral("提示"), QStringLiteral("不写点什么再保存吗？"));
+        return;
+    }
+    const QString path = m_dialogs.save_file(QStringLiteral("保存日志"),
+        {QStringLiteral("Log Files (*.log)"), QStringLiteral("所有文件 (*.*)")},
+        QStringLiteral(".log"));
+    if (path.isEmpty())
+        return;
+
+    // Text mode writes the platform's line ends.
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        && file.write(log->toUtf8()) >= 0 && file.flush();
+    if (!written) {
+        const QString reason = file.errorString();
+        m_dialogs.show_box(
+            Dialogs::Box::Error, QStringLiteral("ERROR"), u"保存日志失败：\n"_s + reason);
+        output(u"ERROR: 保存日志失败："_s + reason + u'\n');
+        return;
+    }
+    file.close();
+    m_dialogs.show_box(
+        Dialogs::Box::Information, QStringLiteral("Success"), u"日志已保存到 "_s + path);
+}

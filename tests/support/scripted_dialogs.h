@@ -1,0 +1,60 @@
+#pragma once
+
+#include "window/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+
+// Dialogs for tests: records every box, answers each file dialog from a script, and fails the
+// test on a file dialog nobody expected.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Shown
+    {
+        Box kind;
+        QString title;
+        QString text;
+        QString pane_at_that_moment;
+    };
+    struct FileRequest
+    {
+        QString title;
+        QStringList filters;
+        QString default_suffix;
+    };
+
+    void show_box(Box kind, const QString &title, const QString &text) override
+    {
+        boxes.append({kind, title, text, pane ? pane() : QString()});
+    }
+
+    QString open_file(const QString &title, const QStringList &filters) override
+    {
+        return answer({title, filters, {}});
+    }
+
+    QString save_file(
+        const QString &title, const QStringList &filters, const QString &default_suffix) override
+    {
+        return answer({title, filters, default_suffix});
+    }
+
+    QList<Shown> boxes;
+    QList<FileRequest> file_requests;
+    QStringList file_answers; // taken in order; an empty answer is a cancel
+    std::function<QString()> pane; // what the output pane shows, recorded with each box
+
+private:
+    QString answer(const FileRequest &request)
+    {
+        file_requests.append(request);
+        if (file_answers.isEmpty()) {
+            QTest::qFail("a file dialog opened that the test did not expect", __FILE__, __LINE__);
+            return {};
+        }
+        return file_answers.takeFirst();
+    }
+};

@@ -1,0 +1,52 @@
+#include "support/window_fixture.h"
+#include "window/placement.h"
+
+#include <QTest>
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window_is_centred_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("exact fit") << QSize(900, 700) << QPoint(0, 0);
+        QTest::newRow("odd sizes") << QSize(999, 799) << QPoint(49, 49);
+        QTest::newRow("smaller screen") << QSize(800, 600) << QPoint(-50, -50);
+        QTest::newRow("truncated toward zero") << QSize(799, 599) << QPoint(-50, -50);
+        QTest::newRow("full hd") << QSize(1920, 1080) << QPoint(510, 190);
+    }
+    void window_is_centred()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, origin);
+        QCOMPARE(centred_origin(screen, QSize(900, 700)), origin);
+    }
+
+    void only_the_output_area_takes_extra_space()
+    {
+        WindowFixture window;
+        window.root.resize(900, 700);
+        window.root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+        auto *left = window.widget<QWidget>("left_frame");
+        auto *pane = window.widget<QWidget>("output_text");
+        const QRect left_before = left->geometry();
+        const QSize pane_before = pane->size();
+        auto *run_button = window.widget<QWidget>("run_button");
+        const int run_button_y = run_button->mapTo(&window.root, QPoint()).y();
+
+        window.root.resize(1000, 800);
+        QTRY_COMPARE(pane->width(), pane_before.width() + 100);
+        QCOMPARE(left->width(), left_before.width());
+        QCOMPARE(left->x(), left_before.x());
+        QCOMPARE(pane->height(), pane_before.height() + 100);
+        // The left column's editors stay at the top; the extra height is empty space below.
+        QCOMPARE(run_button->mapTo(&window.root, QPoint()).y(), run_button_y);
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"

@@ -1,0 +1,185 @@
+#include "support/window_fixture.h"
+#include "window/output_log.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void type_into_pane(WindowFixture &window, const QString &text)
+{
+    auto *pane = window.widget<QPlainTextEdit>("output_text");
+    pane->moveCursor(QTextCursor::End);
+    pane->insertPlainText(text);
+}
+
+QByteArray read_all(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestOutputLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void about_text_has_six_lines()
+    {
+        const QStringList lines = author_info().split(u'\n');
+        QCOMPARE(lines.size(), 7); // six lines, each ending in a newline
+        QCOMPARE(lines[0], QString());
+        QCOMPARE(lines[1], QStringLiteral("---- about ----"));
+        QVERIFY(lines[2].startsWith(u"Written by "_s) && lines[2].endsWith(u" >_<"_s));
+        QVERIFY(lines[3].startsWith(u"BBS id: "_s));
+        QVERIFY(lines[4].startsWith(u"反馈：http"_s));
+        QCOMPARE(lines[5],
+            QStringLiteral("如果您使用该程序进行计算并用于发表，那您真的牛批，2024年还能用xTB发文章"
+                           "的，务必把doi发我给我长长见识"));
+        QCOMPARE(lines[6], QString());
+    }
+
+    void flush_of_an_empty_queue_changes_nothing()
+    {
+        WindowFixture window;
+        type_into_pane(window, QStringLiteral("kept\n").repeated(200));
+        auto *bar = window.widget<QPlainTextEdit>("output_text")->verticalScrollBar();
+        bar->setValue(3);
+        window.velquin->update_output_once();
+        QCOMPARE(bar->value(), 3);
+        QCOMPARE(window.pane(), QStringLiteral("kept\n").repeated(200));
+    }
+
+    void fragments_join_and_pane_scrolls_to_its_end()
+    {
+        WindowFixture window;
+        window.root.resize(900, 700);
+        window.root.show();
+        type_into_pane(window, QStringLiteral("earlier line\n").repeated(300));
+        auto *pane = window.widget<QPlainTextEdit>("output_text");
+        pane->moveCursor(QTextCursor::Start); // the user's cursor and view at the top
+        pane->verticalScrollBar()->setValue(0);
+
+        window.velquin->queue_output(QStringLiteral("no line end, "));
+        window.velquin->queue_output(QStringLiteral("continued\n"));
+        window.velquin->update_output_once();
+
+        QVERIFY(window.pane().endsWith(u"earlier line\nno line end, continued\n"_s));
+        QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+        QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+    }
+
+    void save_log_writes_pane_md_input_and_about_text_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("md");
+        QTest::addColumn<QByteArray>("expected_before_about");
+
+        QTest::newRow("one line, not md") << "opt"
+                                          << "line\n"
+                                          << "ignored" << QByteArray("line\n\n");
+        QTest::newRow("empty pane, md")
+            << "md"
+            << ""
+            << "  $md\n$end\n\n"
+            << QByteArray("\n\n--- MD 输入参数 (md.inp) ---\n$md\n$end\n");
+        QTest::newRow("text typed by the user") << "sp"
+                                                << "typed by hand"
+                                                << "" << QByteArray("typed by hand\n");
+        QTest::newRow("MD is not md") << "MD"
+                                      << "x\n"
+                                      << "$md" << QByteArray("x\n\n");
+        QTest::newRow("md with blank editor")
+            << "md"
+            << "run\n"
+            << "\u3000 \n"
+            << QByteArray("run\n\n\n--- MD 输入参数 (md.inp) ---\n\n");
+    }
+    void save_log_writes_pane_md_input_and_about_text()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, pane);
+        QFETCH(QString, md);
+        QFETCH(QByteArray, expected_before_about);
+        WindowFixture window;
+        window.combo("task_combo")->setCurrentText(task);
+        window.widget<QPlainTextEdit>("md_text")->setPlainText(md);
+        type_into_pane(window, pane);
+        const QString path = window.folder.filePath(QStringLiteral("run.log"));
+        window.dialogs.file_answers << path;
+
+        window.velquin->save_log();
+
+        QCOMPARE(read_all(path), expected_before_about + author_info().toUtf8());
+        QCOMPARE(window.dialogs.file_requests.size(), 1);
+        const auto request = window.dialogs.file_requests.constFirst();
+        QCOMPARE(request.title, QStringLiteral("保存日志"));
+        QCOMPARE(request.filters,
+            (QStringList{QStringLiteral("Log Files (*.log)"), QStringLiteral("所有文件 (*.*)")}));
+        QCOMPARE(request.default_suffix, QStringLiteral(".log"));
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(window.dialogs.boxes.constFirst().kind, Dialogs::Box::Information);
+        QCOMPARE(window.dialogs.boxes.constFirst().title, QStringLiteral("Success"));
+        QCOMPARE(window.dialogs.boxes.constFirst().text, u"日志已保存到 "_s + path);
+        QCOMPARE(window.pane(), pane); // saving adds nothing to the pane
+    }
+
+    void blank_log_is_refused_without_a_dialog_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces and newlines") << "  \n\n   \n";
+        QTest::newRow("ideographic space") << "\u3000\t\u3000\n";
+    }
+    void blank_log_is_refused_without_a_dialog()
+    {
+        QFETCH(QString, pane);
+        WindowFixture window;
+        type_into_pane(window, pane);
+        window.velquin->save_log();
+        QCOMPARE(window.dialogs.file_requests.size(), 0);
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(window.dialogs.boxes.constFirst().kind, Dialogs::Box::Warning);
+        QCOMPARE(window.dialogs.boxes.constFirst().title, QStringLiteral("提示"));
+        QCOMPARE(window.dialogs.boxes.constFirst().text, QStringLiteral("不写点什么再保存吗？"));
+    }
+
+    void cancelled_save_leaves_no_trace()
+    {
+        WindowFixture window;
+        type_into_pane(window, QStringLiteral("result\n"));
+        window.dialogs.file_answers << QString();
+        window.velquin->save_log();
+        QCOMPARE(window.dialogs.file_requests.size(), 1);
+        QVERIFY(window.dialogs.boxes.isEmpty());
+        QCOMPARE(window.pane(), QStringLiteral("result\n"));
+    }
+
+    void unwritable_path_shows_box_then_pane_line()
+    {
+        WindowFixture window;
+        type_into_pane(window, QStringLiteral("result\n"));
+        window.dialogs.file_answers
+            << window.folder.filePath(QStringLiteral("missing/dir/run.log"));
+        window.velquin->save_log();
+
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        const auto box = window.dialogs.boxes.constFirst();
+        QCOMPARE(box.kind, Dialogs::Box::Error);
+        QCOMPARE(box.title, QStringLiteral("ERROR"));
+        QVERIFY(box.text.startsWith(u"保存日志失败：\n"_s));
+        const QString reason = box.text.mid(QStringLiteral("保存日志失败：\n").size());
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(box.pane_at_that_moment, QStringLiteral("result\n")); // the box came first
+        QCOMPARE(window.pane(), u"result\nERROR: 保存日志失败："_s + reason + u'\n');
+    }
+};
+
+QTEST_MAIN(TestOutputLog)
+#include "test_output_log.moc"
