@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QWidget root;
-    root.setAcceptDrops(true);
     QtDialogs dialogs(&root);
     Velquin velquin(&root, dialogs, QCoreApplication::applicationDirPath());
     // A missing xtb or obabel, or no molecules folder: the boxes have been shown; end here.

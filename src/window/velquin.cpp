@@ -39,6 +39,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, const QString &executable_dir)
         return;
 
     create_widgets();
+    install_task_watch();
     m_ready = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Dialogs;
 class QCheckBox;
@@ -36,16 +37,26 @@ public:
     // Shows an error box for each of xtb and obabel that is not on the search path.
     bool check_dependencies();
     void create_widgets();
+    void on_task_change();
+    void open_file_dialog();
+    void handle_drop(const QStringList &paths);
+    // Converts a structure file to XYZ beside it; no path when it failed (reported already).
+    std::optional<QString> convert_to_xyz(const QString &input_file);
     void update_output_once();
     void save_log();
 
     // Adds a message to the pane's queue; it shows at the next update_output_once.
     void queue_output(const QString &message) { output_queue.append(message); }
 
+    const QString &selected_file() const { return file_path; }
+
 private:
     // Queues a message and shows it at once.
     void output(const QString &message);
     QString task() const;
+    void take_selection(const QString &path);
+    void install_task_watch();
+    void show_error(const QString &text);
 
     QWidget *root;
     Dialogs &m_dialogs;
@@ -55,6 +66,7 @@ private:
     QString file_path;
     QStringList output_queue;
     const QString author_info;
+    QString default_md_inp;
 
     QComboBox *method_combo = nullptr;
     QComboBox *task_combo = nullptr;

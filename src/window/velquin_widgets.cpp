@@ -1,4 +1,6 @@
 // create_widgets: the widget tree of the main window with its default settings.
+#include "window/file_area.h"
+#include "window/md_default.h"
 #include "window/text_area.h"
 #include "window/velquin.h"
 
@@ -92,6 +94,13 @@ void Velquin::create_widgets()
     tip_label->setPalette(grey);
     content->addWidget(tip_label, 0, Qt::AlignHCenter);
 
+    auto *file_area = new FileAreaEvents([this] { open_file_dialog(); },
+        [this](const QStringList &paths) { handle_drop(paths); }, root);
+    for (QWidget *target :
+        {static_cast<QWidget *>(drop_frame), static_cast<QWidget *>(drop_content),
+            static_cast<QWidget *>(file_label), static_cast<QWidget *>(tip_label)})
+        file_area->watch(target);
+
     auto *settings_frame = new QGroupBox(QStringLiteral("计算设置"));
     left->addSpacing(5);
     left->addWidget(settings_frame);
@@ -168,6 +177,7 @@ void Velquin::create_widgets()
     md_text->setObjectName(QStringLiteral("md_text"));
     label_editor(md_text, QStringLiteral("MD 输入参数"));
     md_layout->addWidget(md_text);
+    default_md_inp = default_md_input();
     left->addSpacing(5);
     left->addWidget(md_frame);
     left->addStretch(1);

@@ -16,7 +16,6 @@ struct WindowFixture
 {
     WindowFixture()
     {
-        root.setAcceptDrops(true);
         velquin = std::make_unique<Velquin>(&root, dialogs, folder.path());
         if (velquin->ready())
             dialogs.pane = [this] { return pane(); };

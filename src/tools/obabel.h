@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Where the XYZ file converted from `input_file` goes: beside it, named after its base name
+// without the last extension, followed by "_converted.xyz".
+QString converted_xyz_path(const QString &input_file);
+
+// The base name of a path text: the part after its last path separator.
+QString base_name(const QString &path);
+
+// "obabel" is run by name from the search path with these arguments.
+QStringList conversion_arguments(const QString &input_file, const QString &output_file);
+
+// Text captured from obabel, decoded in the platform's default encoding; no text when the bytes
+// are not valid in that encoding.
+std::optional<QString> decode_locale_text(const QByteArray &bytes);
+
+// A program run to its end with its output and error captured apart.
+struct CapturedRun
+{
+    QString start_error; // non-empty when the program could not be started
+    int exit_code = -1;
+    bool crashed = false;
+    QByteArray standard_output;
+    QByteArray error_output;
+};
+
+// Runs `program` and waits for it without a time limit. Only for callers that may block.
+CapturedRun run_to_end(const QString &program, const QStringList &arguments);

@@ -1,0 +1,63 @@
+// Choosing the input structure and converting it to XYZ.
+#include "tools/obabel.h"
+#include "window/dialogs.h"
+#include "window/velquin.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+void Velquin::take_selection(const QString &path)
+{
+    file_path = path;
+    file_label->setText(u"已选择文件: "_s + base_name(path));
+    output(u"已选择文件: "_s + base_name(path) + u'\n');
+}
+
+void Velquin::open_file_dialog()
+{
+    const QString path = m_dialogs.open_file(u"选择分子结构文件"_s,
+        {u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s, u"MOL文件 (*.mol)"_s,
+            u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s, u"所有文件 (*.*)"_s});
+    if (!path.isEmpty())
+        take_selection(path);
+}
+
+void Velquin::handle_drop(const QStringList &paths)
+{
+    if (paths.size() > 1) {
+        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, u"一次只能算一个啦"_s);
+        output(u"警告: 一次只能算一个啦\n"_s);
+    } else if (paths.size() == 1) {
+        take_selection(paths.constFirst());
+    }
+}
+
+void Velquin::show_error(const QString &text)
+{
+    m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, text);
+}
+
+std::optional<QString> Velquin::convert_to_xyz(const QString &input_file)
+{
+    const QString output_file = converted_xyz_path(input_file);
+    // The window waits for obabel: a conversion is short and the run cannot go on without it.
+    const CapturedRun run = run_to_end(u"obabel"_s, conversion_arguments(input_file, output_file));
+
+    QString failure;
+    if (!run.start_error.isEmpty()) {
+        failure = run.start_error;
+    } else if (const auto errors = decode_locale_text(run.error_output); !errors) {
+        failure = u"obabel 的输出不是有效的文本"_s;
+    } else if (run.crashed || run.exit_code != 0 || QFileInfo(output_file).size() == 0) {
+        // obabel reports most failures ("0 molecules converted") with status 0 and an empty file.
+        failure = *errors;
+    } else {
+        output(u"文件格式转换成功: "_s + base_name(output_file) + u'\n');
+        return output_file;
+    }
+    output(u"ERROR: 文件格式转换失败: "_s + failure + u'\n');
+    show_error(u"文件格式转换失败:\n"_s + failure);
+    return std::nullopt;
+}

@@ -1,0 +1,62 @@
+#include "tools/obabel.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestObabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void converted_name_follows_the_input_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        const QString sep = QDir::separator();
+        QTest::newRow("plain") << "/data/mol.pdb"
+                               << "/data" + sep + "mol_converted.xyz";
+        QTest::newRow("two dots") << "/data/a.tar.pdb"
+                                  << "/data" + sep + "a.tar_converted.xyz";
+        QTest::newRow("upper case") << "/data/MOL.PDB"
+                                    << "/data" + sep + "MOL_converted.xyz";
+        QTest::newRow("no extension") << "/data/noext"
+                                      << "/data" + sep + "noext_converted.xyz";
+        QTest::newRow("only an extension") << "/data/.pdb"
+                                           << "/data" + sep + ".pdb_converted.xyz";
+        QTest::newRow("dots before extension") << "/data/..pdb"
+                                               << "/data" + sep + "..pdb_converted.xyz";
+        QTest::newRow("dotted folder") << "/my.data/mol"
+                                       << "/my.data" + sep + "mol_converted.xyz";
+        QTest::newRow("blanks kept") << "/my data/my mol.mol2"
+                                     << "/my data" + sep + "my mol_converted.xyz";
+        QTest::newRow("bare name") << "mol.pdb"
+                                   << "mol_converted.xyz";
+        QTest::newRow("in the root") << "/mol.pdb"
+                                     << "/mol_converted.xyz";
+    }
+    void converted_name_follows_the_input()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QCOMPARE(converted_xyz_path(input), output);
+    }
+
+    void locale_decoding_is_strict()
+    {
+        QCOMPARE(decode_locale_text("1 molecule converted\n"), u"1 molecule converted\n"_s);
+        if (QStringDecoder(QStringDecoder::System).name() == u"UTF-8"_s)
+            QVERIFY(!decode_locale_text("bad \xff byte").has_value());
+    }
+
+    void run_to_end_reports_a_program_that_cannot_start()
+    {
+        const CapturedRun run = run_to_end(u"velquin-no-such-program"_s, {});
+        QVERIFY(!run.start_error.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestObabel)
+#include "test_obabel.moc"
