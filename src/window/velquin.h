@@ -5,6 +5,8 @@
 #include <optional>
 
 class Dialogs;
+class XtbRun;
+struct RunEnd;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -42,6 +44,8 @@ public:
     void handle_drop(const QStringList &paths);
     // Converts a structure file to XYZ beside it; no path when it failed (reported already).
     std::optional<QString> convert_to_xyz(const QString &input_file);
+    void run_calculation();
+    void stop_calculation();
     void update_output_once();
     void save_log();
 
@@ -56,6 +60,15 @@ private:
     QString task() const;
     void take_selection(const QString &path);
     void install_task_watch();
+
+    enum class RunButton { Run, Stop };
+    void set_run_button(RunButton state);
+    void on_run_button();
+    void start_run(const QStringList &command, const QString &xyz_file);
+    void on_run_ended(XtbRun *run, const RunEnd &end);
+    void export_structure();
+    void complete_run();
+    void finish_run();
     void show_error(const QString &text);
 
     QWidget *root;
@@ -67,6 +80,9 @@ private:
     QStringList output_queue;
     const QString author_info;
     QString default_md_inp;
+    // The run whose output the pane shows; empty when no run is going.
+    XtbRun *process = nullptr;
+    RunButton m_run_button_state = RunButton::Run;
 
     QComboBox *method_combo = nullptr;
     QComboBox *task_combo = nullptr;

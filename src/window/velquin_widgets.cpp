@@ -196,5 +196,6 @@ void Velquin::create_widgets()
     output_column->addWidget(save_button, 0, Qt::AlignHCenter);
     output_column->addSpacing(5);
 
+    QObject::connect(run_button, &QPushButton::clicked, root, [this] { on_run_button(); });
     QObject::connect(save_button, &QPushButton::clicked, root, [this] { save_log(); });
 }

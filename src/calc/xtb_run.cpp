@@ -1,0 +1,90 @@
+#include "calc/xtb_run.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// xtb normally ends within a fraction of a second of the termination request, but not always.
+constexpr int stop_grace_ms = 3000;
+} // namespace
+
+XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
+    : QObject(parent)
+    , m_command(std::move(command))
+    , m_xyz_file(std::move(xyz_file))
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &XtbRun::read_output);
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        // Deferred, so that `ended` never fires inside start().
+        if (error == QProcess::FailedToStart)
+            QTimer::singleShot(0, this, [this, why = m_process.errorString()] { fail(why); });
+    });
+    connect(
+        &m_process, &QProcess::finished, this, [this](int exit_code, QProcess::ExitStatus status) {
+            read_output();
+            const QString tail = m_decoder.finish();
+            if (!tail.isEmpty())
+                emit lines(tail);
+            if (m_ended)
+                return;
+            m_ended = true;
+            const int code = status == QProcess::CrashExit ? -exit_code : exit_code;
+            emit ended({RunEnd::Kind::Exited, code, m_stop_requested, {}});
+        });
+}
+
+void XtbRun::start()
+{
+    // The input's folder becomes the whole program's current folder: xtb writes its files
+    // there, and the export afterwards names them relative to it.
+    std::error_code error;
+    const QString folder = QFileInfo(m_xyz_file).path();
+    std::filesystem::current_path(std::filesystem::path(folder.toStdU16String()), error);
+    if (error) {
+        const QString description = QString::fromLocal8Bit(error.message());
+        QTimer::singleShot(0, this, [this, description] { fail(description); });
+        return;
+    }
+    m_process.start(m_command.constFirst(), m_command.mid(1));
+}
+
+bool XtbRun::child_running() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+void XtbRun::stop()
+{
+    m_stop_requested = true;
+#ifdef Q_OS_WIN
+    // A console program ignores the polite request on Windows.
+    m_process.kill();
+#else
+    m_process.terminate();
+    QTimer::singleShot(stop_grace_ms, this, [this] {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.kill();
+    });
+#endif
+}
+
+void XtbRun::read_output()
+{
+    const QString text = m_decoder.take_lines(m_process.readAllStandardOutput());
+    if (!text.isEmpty())
+        emit lines(text);
+}
+
+void XtbRun::fail(const QString &description)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    emit ended({RunEnd::Kind::Failed, -1, m_stop_requested, description});
+}
