@@ -1,0 +1,91 @@
+#include "calc/md_input.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto gbk_name = "GBK";
+
+// True when GBK holds `text` exactly. The encoder drops a lone surrogate without flagging an
+// error, so the bytes are also decoded again and compared.
+bool gbk_holds(QStringView text, QByteArray *bytes = nullptr)
+{
+    QStringEncoder encoder(gbk_name);
+    QByteArray encoded = encoder.encode(text);
+    if (encoder.hasError())
+        return false;
+    QStringDecoder decoder(gbk_name);
+    const QString back = decoder.decode(encoded);
+    if (decoder.hasError() || back != text)
+        return false;
+    if (bytes)
+        *bytes = std::move(encoded);
+    return true;
+}
+
+// Names the first character of `text` that GBK cannot hold, with its line.
+QString unencodable_description(const QString &text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair
+            = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QStringView character = QStringView(text).sliced(i, pair ? 2 : 1);
+        if (!gbk_holds(character)) {
+            const char32_t code
+                = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            const QString shown = text[i].isSurrogate() && !pair
+                ? QString()
+                : u" \u201C"_s + character.toString() + u"\u201D"_s;
+            const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
+            return u"第%1行的字符%2 (U+%3) 无法用GBK编码"_s.arg(QString::number(line), shown, hex);
+        }
+        if (text[i] == u'\n')
+            ++line;
+        if (pair)
+            ++i;
+    }
+    return u"无法用GBK编码"_s;
+}
+
+QString md_input_path(const QString &folder)
+{
+    const QString name = u"md.inp"_s;
+    if (folder.isEmpty())
+        return name;
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.endsWith(QDir::separator()) ? native + name : native + QDir::separator() + name;
+}
+
+} // namespace
+
+MdInputWrite write_md_input(const QString &folder, const QString &md_text)
+{
+    MdInputWrite result{md_input_path(folder), {}};
+    if (!QStringEncoder(gbk_name).isValid()) {
+        result.error = u"此系统不支持GBK编码"_s;
+        return result;
+    }
+    QString text = md_text.trimmed();
+#ifdef Q_OS_WIN
+    text.replace(u'\n', u"\r\n"_s);
+#endif
+    QByteArray bytes;
+    if (!gbk_holds(text, &bytes)) {
+        result.error = unencodable_description(text);
+        return result;
+    }
+
+    QSaveFile file(result.path);
+    // A folder that only lets md.inp itself be rewritten still gets its file.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        result.error = file.errorString();
+    return result;
+}
