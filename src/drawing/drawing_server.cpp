@@ -1,0 +1,320 @@
+#include "drawing/drawing_server.h"
+
+#include "drawing/drawing_log.h"
+#include "drawing/failure.h"
+#include "drawing/index_page.h"
+#include "drawing/request_rules.h"
+#include "drawing/smiles_export.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <atomic>
+#include <httplib.h>
+
+using namespace Qt::StringLiterals;
+using httplib::Request;
+using httplib::Response;
+
+namespace {
+
+constexpr const char *loopback = "127.0.0.1";
+
+// Header names the HTTP library adds to a request for its own use; they are not the client's.
+bool is_library_header(const std::string &name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
+        || name == "LOCAL_PORT";
+}
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// The hook before every request: the header lines, then the body as the handler will get it.
+void log_request_info(const Request &request, const QString &body)
+{
+    HeaderLines lines;
+    for (const auto &[name, value] : request.headers) {
+        if (!is_library_header(name))
+            lines.append({bytes(name), bytes(value)});
+    }
+    qCDebug(app_log, "Headers: %s", qUtf8Printable(header_lines_for_log(lines)));
+    qCDebug(app_log, "Body: %s", qUtf8Printable(body));
+}
+
+// The library reads a body, and hands it to the handlers registered for it, only for these.
+bool method_reads_body(const std::string &method)
+{
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+bool declares_body(const Request &request)
+{
+    return request.get_header_value<uint64_t>("Content-Length") > 0
+        || request.has_header("Transfer-Encoding");
+}
+
+// A second server must fail to bind rather than share the port, so no SO_REUSEPORT here; the
+// address may be reused after the previous program's connections are gone.
+void exclusive_address(socket_t socket)
+{
+    int yes = 1;
+#ifdef _WIN32
+    setsockopt(
+        socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char *>(&yes), sizeof(yes));
+#else
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+#endif
+}
+
+struct Body
+{
+    enum State { Complete, TooLarge, Multipart, Broken };
+    State state = Complete;
+    QByteArray bytes;
+
+    QString log_text() const
+    {
+        switch (state) {
+        case TooLarge:
+            return u"<not read: over %1 bytes>"_s.arg(max_export_body);
+        case Multipart:
+            return u"<not read: multipart form data>"_s;
+        case Complete:
+        case Broken:
+            break;
+        }
+        return escape_for_log(bytes);
+    }
+};
+
+Body read_body(const Request &request, Response &response, const httplib::ContentReader &reader)
+{
+    Body body;
+    // The library's multipart reader needs a per-part callback; no route takes form data.
+    if (request.is_multipart_form_data()) {
+        body.state = Body::Multipart;
+        return body;
+    }
+    bool over_limit = false;
+    const bool read = reader([&](const char *data, size_t length) {
+        if (body.bytes.size() + qsizetype(length) > max_export_body) {
+            over_limit = true;
+            return false;
+        }
+        body.bytes.append(data, qsizetype(length));
+        return true;
+    });
+    // 413: the library has skipped a declared length over the limit unread.
+    if (over_limit || response.status == 413)
+        body.state = Body::TooLarge;
+    else if (!read)
+        body.state = Body::Broken;
+    return body;
+}
+
+std::string request_line(const Request &request, const Response &response)
+{
+    return u"%1 \"%2 %3 %4\" %5"_s
+        .arg(QString::fromStdString(request.remote_addr), escape_for_log(bytes(request.method)),
+            escape_for_log(bytes(request.target)), escape_for_log(bytes(request.version)))
+        .arg(response.status)
+        .toStdString();
+}
+
+} // namespace
+
+struct DrawingServer::Impl
+{
+    DrawingSettings settings;
+    httplib::Server app;
+    std::atomic<int> port = 0;
+
+    // Answers what no handler of the library is to see: a foreign host, another method on a
+    // route, an unknown path. False leaves the request to the library.
+    bool answer_before_handler(const Request &request, Response &response) const
+    {
+        if (!is_own_host(bytes(request.get_header_value("Host")), port)) {
+            response.status = 403;
+            return true;
+        }
+        const Route route = route_request(bytes(request.method), bytes(request.path));
+        switch (route.kind) {
+        case Route::MethodNotAllowed:
+            response.status = 405;
+            response.set_header("Allow", route.allow.toStdString());
+            return true;
+        case Route::NotFound:
+            response.status = 404;
+            return true;
+        case Route::Index:
+        case Route::ExportSmiles:
+        case Route::StaticFile:
+            break;
+        }
+        return false;
+    }
+
+    httplib::Server::HandlerResponse before_routing(const Request &request, Response &response)
+    {
+        if (method_reads_body(request.method))
+            return httplib::Server::HandlerResponse::Unhandled; // logged once the body is read
+        log_request_info(request, {});
+        if (declares_body(request)) {
+            // The library leaves such a body unread on the connection.
+            response.status = 400;
+            response.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return answer_before_handler(request, response)
+            ? httplib::Server::HandlerResponse::Handled
+            : httplib::Server::HandlerResponse::Unhandled;
+    }
+
+    void with_body(const Request &request, Response &response, const httplib::ContentReader &reader)
+    {
+        const Body body = read_body(request, response, reader);
+        log_request_info(request, body.log_text());
+        if (body.state != Body::Complete)
+            response.set_header("Connection", "close");
+        if (answer_before_handler(request, response))
+            return;
+        export_smiles_route(request, response, body);
+    }
+
+    void export_smiles_route(const Request &request, Response &response, const Body &body) const
+    {
+        ExportResult result;
+        switch (body.state) {
+        case Body::Complete:
+            result = export_smiles(bytes(request.get_header_value("Content-Type")), body.bytes,
+                settings.work_dir, QDateTime::currentSecsSinceEpoch());
+            break;
+        case Body::TooLarge:
+            result = body_too_large();
+            break;
+        case Body::Multipart:
+            result.message = u"请求必须以 application/json 发送"_s;
+            break;
+        case Body::Broken:
+            result.message = u"无法读取请求体"_s;
+            break;
+        }
+        response.status = 200;
+        response.set_content(answer_body(result), "application/json");
+    }
+
+    void index_route(Response &response) const
+    {
+        const PageAnswer page = index(QDir(settings.base_dir).filePath(u"templates"_s));
+        response.status = page.status;
+        response.set_content(page.body.toStdString(), page.content_type.toStdString());
+    }
+};
+
+DrawingSettings drawing_settings(const QString &executable_dir)
+{
+    DrawingSettings settings;
+    settings.base_path = QDir(executable_dir).absolutePath();
+    settings.work_dir = QDir(settings.base_path).filePath(u"molecules"_s);
+    if (!QDir().mkpath(settings.work_dir))
+        throw Failure(u"无法创建文件夹 "_s + QDir::toNativeSeparators(settings.work_dir));
+    settings.base_dir = settings.base_path;
+    return settings;
+}
+
+DrawingServer::DrawingServer(const DrawingSettings &settings)
+    : m(std::make_unique<Impl>())
+{
+    m->settings = settings;
+    httplib::Server &app = m->app;
+    app.set_socket_options(exclusive_address);
+    app.set_payload_max_length(size_t(max_export_body));
+    const QString static_dir = QDir(settings.base_dir).filePath(u"static"_s);
+    if (!app.set_mount_point("/static", static_dir.toStdString()))
+        qCWarning(app_log, "Static folder missing: %s", qUtf8Printable(static_dir));
+
+    app.set_pre_routing_handler([this](const Request &request, Response &response) {
+        return m->before_routing(request, response);
+    });
+    app.Get("/", [this](const Request &, Response &response) { m->index_route(response); });
+    const auto with_body
+        = [this](const Request &request, Response &response, const httplib::ContentReader &reader) {
+              m->with_body(request, response, reader);
+          };
+    app.Post(".*", with_body);
+    app.Put(".*", with_body);
+    app.Patch(".*", with_body);
+    app.Delete(".*", with_body);
+
+    app.set_exception_handler([](const Request &, Response &response,
+                                  std::exception_ptr exception) {
+        QString description = u"unknown failure"_s;
+        try {
+            std::rethrow_exception(exception);
+        } catch (const Failure &failure) {
+            description = failure.description();
+            qCCritical(app_log, "Unhandled failure: %s\n%s", qUtf8Printable(description),
+                qUtf8Printable(failure.trace()));
+        } catch (const std::exception &error) {
+            description = QString::fromLocal8Bit(error.what());
+            qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
+        } catch (...) {
+            qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
+        }
+        response.status = 500;
+        response.set_content("Error: " + description.toStdString(), "text/plain; charset=utf-8");
+    });
+    app.set_logger([](const Request &request, const Response &response) {
+        qCInfo(server_log, "%s", request_line(request, response).c_str());
+    });
+}
+
+DrawingServer::~DrawingServer() = default;
+
+int DrawingServer::bind(int port)
+{
+    const int bound = port == 0 ? m->app.bind_to_any_port(loopback)
+                                : (m->app.bind_to_port(loopback, port) ? port : -1);
+    if (bound < 0) {
+        throw Failure(u"无法在 %1:%2 上监听（端口可能已被占用）"_s.arg(QLatin1StringView(loopback))
+                          .arg(port));
+    }
+    m->port = bound;
+    return bound;
+}
+
+bool DrawingServer::serve()
+{
+    qCInfo(server_log, "Running on http://%s:%d", loopback, int(m->port));
+    return m->app.listen_after_bind();
+}
+
+void DrawingServer::stop()
+{
+    m->app.stop();
+}
+
+void run_server(
+    const QString &executable_dir, const std::function<void(const QString &)> &report_failure)
+{
+    start_drawing_log();
+    QString description;
+    try {
+        DrawingServer server(drawing_settings(executable_dir));
+        server.bind(drawing_port);
+        server.serve();
+        description = u"绘图服务停止了监听"_s;
+        qCCritical(app_log, "Drawing server stopped: %s", qUtf8Printable(description));
+    } catch (const Failure &failure) {
+        description = failure.description();
+        qCCritical(app_log, "Drawing server failed: %s\n%s", qUtf8Printable(description),
+            qUtf8Printable(failure.trace()));
+    } catch (const std::exception &error) {
+        description = QString::fromLocal8Bit(error.what());
+        qCCritical(app_log, "Drawing server failed: %s", qUtf8Printable(description));
+    }
+    if (report_failure)
+        report_failure(description);
+}

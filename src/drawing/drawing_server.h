@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The port of the drawing page; the window sends the browser there.
+constexpr int drawing_port = 5000;
+
+// The drawing server's settings, fixed at its initialisation.
+struct DrawingSettings
+{
+    QString base_path; // the folder that holds the executable, absolute
+    QString work_dir; // base_path/molecules: the exports, watched by the window
+    QString base_dir; // the resource folder, holding templates/ and static/
+};
+
+// Computes the settings for the program in `executable_dir` and creates `work_dir` with its
+// parents. The resource folder is the executable's own folder, in the build tree and installed
+// alike: templates/ and static/ are installed beside the executable. Throws Failure.
+DrawingSettings drawing_settings(const QString &executable_dir);
+
+// The HTTP server of the drawing page on the loopback interface: the page at "/", exports at
+// "/export_smiles", the resource folder's static/ at /static/. Every request is logged first.
+class DrawingServer
+{
+public:
+    explicit DrawingServer(const DrawingSettings &settings);
+    ~DrawingServer();
+    DrawingServer(const DrawingServer &) = delete;
+    DrawingServer &operator=(const DrawingServer &) = delete;
+
+    // Binds 127.0.0.1 on `port`, or on a free port the system picks for 0, and returns the port.
+    // The port is never shared with another listener. Throws Failure.
+    int bind(int port);
+    // Serves on the bound port, a thread per connection, until stop(); false when it failed.
+    bool serve();
+    // Ends serve() from another thread.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// Initialises the drawing server for the program in `executable_dir` (work_dir =
+// executable_dir/molecules, resource folder = where templates/ and static/ lie) and serves on
+// 127.0.0.1:5000 until it fails; returns only then. The first call starts the process's logging.
+// `report_failure`, when given, gets the failure's description, on the calling thread.
+void run_server(
+    const QString &executable_dir, const std::function<void(const QString &)> &report_failure = {});

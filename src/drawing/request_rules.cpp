@@ -1,0 +1,101 @@
+#include "drawing/request_rules.h"
+
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QByteArrayView static_prefix = "/static/";
+
+bool is_secret_header(QByteArrayView name)
+{
+    for (const QByteArrayView secret : {"cookie", "authorization", "proxy-authorization"}) {
+        if (name.compare(secret, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The static file service rejects ".." parts, but on Windows a backslash separates folders too
+// and a colon names a drive or a stream; NUL would cut the path short.
+bool is_safe_static_path(QByteArrayView path)
+{
+    for (const char c : path) {
+        if (c == '\\' || c == ':' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString escape_for_log(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            escaped += u"\\\\"_s;
+        else if (u == u'\n')
+            escaped += u"\\n"_s;
+        else if (u == u'\r')
+            escaped += u"\\r"_s;
+        else if (u == u'\t')
+            escaped += u"\\t"_s;
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            escaped += u"\\u%1"_s.arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QString header_lines_for_log(const HeaderLines &headers)
+{
+    QString lines;
+    for (const auto &[name, value] : headers) {
+        lines += escape_for_log(name) + u": "_s
+            + (is_secret_header(name) ? u"[redacted]"_s : escape_for_log(value)) + u"\\r\\n"_s;
+    }
+    return lines;
+}
+
+bool is_own_host(QByteArrayView host, int port)
+{
+    const QByteArray suffix = ':' + QByteArray::number(port);
+    if (!host.endsWith(suffix))
+        return false;
+    const QByteArrayView name = host.first(host.size() - suffix.size());
+    return name.compare("localhost", Qt::CaseInsensitive) == 0 || name == "127.0.0.1"
+        || name == "[::1]";
+}
+
+bool is_json_media_type(QByteArrayView content_type)
+{
+    const qsizetype semicolon = content_type.indexOf(';');
+    const QByteArray type = (semicolon < 0 ? content_type : content_type.first(semicolon))
+                                .trimmed()
+                                .toByteArray()
+                                .toLower();
+    return type == "application/json"
+        || (type.startsWith("application/") && type.endsWith("+json"));
+}
+
+Route route_request(QByteArrayView method, QByteArrayView path)
+{
+    const bool get = method == "GET" || method == "HEAD";
+    if (path == "/")
+        return get ? Route{Route::Index, {}} : Route{Route::MethodNotAllowed, "GET, HEAD"};
+    if (path == "/export_smiles") {
+        return method == "POST" ? Route{Route::ExportSmiles, {}}
+                                : Route{Route::MethodNotAllowed, "POST"};
+    }
+    if (path.startsWith(static_prefix) && is_safe_static_path(path)) {
+        return get ? Route{Route::StaticFile, {}} : Route{Route::MethodNotAllowed, "GET, HEAD"};
+    }
+    return {Route::NotFound, {}};
+}

@@ -1,0 +1,193 @@
+#include "drawing/smiles_export.h"
+
+#include "drawing/drawing_log.h"
+#include "drawing/request_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringEncoder>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Far more exports than can share one second; only a folder that refuses every name reaches it.
+constexpr int max_name_tries = 10000;
+
+ExportResult failure(const QString &message)
+{
+    return {false, {}, message};
+}
+
+struct ParsedBody
+{
+    std::optional<QString> smiles; // missing when the member is absent or not text
+    QString error; // non-empty when the body is refused
+};
+
+ParsedBody parse_body(QByteArrayView content_type, QByteArrayView body)
+{
+    if (!is_json_media_type(content_type))
+        return {{}, u"请求必须以 application/json 发送"_s};
+    const auto json = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (json.is_discarded())
+        return {{}, u"请求体不是有效的 JSON"_s};
+    if (!json.is_object())
+        return {{}, u"请求体必须是 JSON 对象"_s};
+    const auto member = json.find("smiles");
+    if (member == json.end() || !member->is_string())
+        return {};
+    return {QString::fromStdString(member->get<std::string>()), {}};
+}
+
+// Claims a set of names no other export uses: the SMILES file is created exclusively, and a
+// stem whose XYZ names are taken already is given up again.
+std::optional<ExportFiles> claim_files(
+    const QString &work_dir, qint64 seconds, QFile &smiles, QString &error)
+{
+    for (int n = 0; n < max_name_tries; ++n) {
+        const ExportFiles files = export_files(work_dir, seconds, n);
+        smiles.setFileName(files.smiles_file);
+        if (!smiles.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(files.smiles_file))
+                continue;
+            error = u"无法创建 SMILES 文件 %1: %2"_s.arg(
+                QDir::toNativeSeparators(files.smiles_file), smiles.errorString());
+            return std::nullopt;
+        }
+        if (!QFileInfo::exists(files.xyz_file) && !QFileInfo::exists(files.obabel_output))
+            return files;
+        smiles.close();
+        smiles.remove();
+    }
+    error = u"无法在 %1 中找到未使用的文件名"_s.arg(QDir::toNativeSeparators(work_dir));
+    return std::nullopt;
+}
+
+struct ObabelRun
+{
+    QString start_error;
+    bool crashed = false;
+    int exit_code = -1;
+    QString error_text;
+};
+
+// obabel's standard output goes where the server's goes; its error output is kept for the
+// answer and still written to the log stream.
+ObabelRun run_obabel(const QStringList &arguments)
+{
+    ObabelRun run;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process.start(u"obabel"_s, arguments);
+    if (!process.waitForStarted(-1)) {
+        run.start_error = process.errorString();
+        return run;
+    }
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const QByteArray error_output = process.readAllStandardError();
+    write_to_log_stream(error_output);
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.exit_code = process.exitCode();
+    run.error_text = QString::fromLocal8Bit(error_output).trimmed();
+    return run;
+}
+
+QString command_text(const QStringList &arguments)
+{
+    return (QStringList{u"obabel"_s} + arguments).join(u' ');
+}
+
+ExportResult convert(const ExportFiles &files)
+{
+    const QStringList arguments = gen3d_arguments(files);
+    const ObabelRun run = run_obabel(arguments);
+    if (!run.start_error.isEmpty())
+        return failure(u"无法启动 obabel: "_s + run.start_error);
+    QString details = run.error_text.isEmpty() ? QString() : u": "_s + run.error_text;
+    if (run.crashed)
+        return failure(u"命令 %1 异常结束%2"_s.arg(command_text(arguments), details));
+    if (run.exit_code != 0) {
+        return failure(u"命令 %1 退出状态为 %2%3"_s.arg(command_text(arguments))
+                           .arg(run.exit_code)
+                           .arg(details));
+    }
+    // obabel reports most failures ("0 molecules converted") with status 0 and an empty file.
+    if (QFileInfo(files.obabel_output).size() == 0)
+        return failure(u"obabel 未能生成三维结构"_s + details);
+    if (!QFile::rename(files.obabel_output, files.xyz_file)) {
+        return failure(u"无法把 %1 改名为 %2"_s.arg(QDir::toNativeSeparators(files.obabel_output),
+            QDir::toNativeSeparators(files.xyz_file)));
+    }
+    if (!QFile::remove(files.smiles_file)) {
+        return failure(u"无法删除 SMILES 文件 "_s + QDir::toNativeSeparators(files.smiles_file));
+    }
+    return {true, QDir::toNativeSeparators(QFileInfo(files.xyz_file).absoluteFilePath()), {}};
+}
+
+} // namespace
+
+ExportFiles export_files(const QString &work_dir, qint64 seconds, int n)
+{
+    const QDir dir(work_dir);
+    const QString stem = n == 0 ? QString::number(seconds) : u"%1_%2"_s.arg(seconds).arg(n);
+    return {dir.filePath(u"temp_"_s + stem + u".smi"_s),
+        dir.filePath(u"temp_"_s + stem + u".xyz"_s),
+        dir.filePath(u"molecule_"_s + stem + u".xyz"_s)};
+}
+
+QStringList gen3d_arguments(const ExportFiles &files)
+{
+    return {files.smiles_file, u"-O"_s, files.obabel_output, u"--gen3d"_s};
+}
+
+ExportResult export_smiles(
+    QByteArrayView content_type, QByteArrayView body, const QString &work_dir, qint64 seconds)
+{
+    if (body.size() > max_export_body)
+        return body_too_large();
+    const ParsedBody parsed = parse_body(content_type, body);
+    if (!parsed.error.isEmpty())
+        return failure(parsed.error);
+
+    QFile smiles;
+    QString error;
+    const std::optional<ExportFiles> files = claim_files(work_dir, seconds, smiles, error);
+    if (!files)
+        return failure(error);
+    if (!parsed.smiles)
+        return failure(u"请求中缺少文本成员 \"smiles\""_s);
+    QStringEncoder encoder(QStringEncoder::System);
+    const QByteArray text = encoder(*parsed.smiles);
+    if (encoder.hasError())
+        return failure(u"SMILES 含有本机编码无法表示的字符"_s);
+    if (smiles.write(text) != text.size() || !smiles.flush()) {
+        return failure(u"无法写入 SMILES 文件 %1: %2"_s.arg(
+            QDir::toNativeSeparators(files->smiles_file), smiles.errorString()));
+    }
+    smiles.close();
+    return convert(*files);
+}
+
+ExportResult body_too_large()
+{
+    return failure(u"请求体超过 1 MiB，已拒绝"_s);
+}
+
+std::string answer_body(const ExportResult &result)
+{
+    nlohmann::json json;
+    if (result.success) {
+        json["status"] = "success";
+        json["xyz_path"] = result.xyz_path.toStdString();
+    } else {
+        json["status"] = "error";
+        json["message"] = result.message.toStdString();
+    }
+    return json.dump();
+}

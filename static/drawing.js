@@ -1,0 +1,96 @@
+"use strict";
+
+// The drawing page: one molecule drawn in JSME is posted as SMILES to /export_smiles, and the
+// server's answer is shown below the editor.
+
+const texts = {
+  empty: "请先在画板上画出一个分子。",
+  pieces: (count) =>
+    `只能导出一个分子：画板上有 ${count} 个互不相连的部分，请删去多余的部分后再导出。`,
+  busy: "正在生成三维结构...",
+  success: (path) => `已导出: ${path}\nVelquin 会自动选中这个结构。`,
+  failure: (message) => `导出失败: ${message}`,
+  unreachable: "无法连接绘图服务，请确认 Velquin 仍在运行，然后再试。",
+  badAnswer: (status) => `绘图服务的回答无法识别（HTTP ${status}）。`,
+};
+
+let editor = null;
+
+function showStatus(text, kind) {
+  const status = document.getElementById("status");
+  status.textContent = text;
+  status.className = kind;
+}
+
+// JSME writes disconnected parts of a drawing as SMILES joined by ".".
+function pieceCount(smiles) {
+  return smiles.split(".").filter((piece) => piece.length > 0).length;
+}
+
+async function postSmiles(smiles) {
+  let response;
+  try {
+    response = await fetch("/export_smiles", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ smiles }),
+    });
+  } catch (error) {
+    return { kind: "error", text: texts.unreachable };
+  }
+  let answer = null;
+  try {
+    answer = await response.json();
+  } catch (error) {
+    answer = null;
+  }
+  if (!response.ok || !answer || typeof answer.status !== "string") {
+    return { kind: "error", text: texts.badAnswer(response.status) };
+  }
+  if (answer.status === "success") {
+    return { kind: "success", text: texts.success(answer.xyz_path) };
+  }
+  return { kind: "error", text: texts.failure(answer.message) };
+}
+
+async function exportMolecule() {
+  const smiles = editor.smiles();
+  if (!smiles) {
+    showStatus(texts.empty, "error");
+    return;
+  }
+  const count = pieceCount(smiles);
+  if (count > 1) {
+    showStatus(texts.pieces(count), "error");
+    return;
+  }
+  const button = document.getElementById("export_button");
+  button.disabled = true;
+  showStatus(texts.busy, "busy");
+  try {
+    const result = await postSmiles(smiles);
+    showStatus(result.text, result.kind);
+  } finally {
+    button.disabled = false;
+  }
+}
+
+// Called by JSME once its code has loaded. "polarnitro" keeps nitro groups charge-separated;
+// "nosearchinchiKey" hides the InChIKey web search, the editor's only link off the machine.
+window.jsmeOnLoad = function () {
+  const container = document.getElementById("editor");
+  container.textContent = "";
+  editor = new JSApplet.JSME("editor", "720px", "460px", {
+    options: "polarnitro,nosearchinchiKey,nofullScreenIcon",
+  });
+  window.drawingEditor = editor;
+  for (const id of ["export_button", "clear_button"]) {
+    document.getElementById(id).disabled = false;
+  }
+  document.getElementById("export_button").addEventListener("click", exportMolecule);
+  document.getElementById("clear_button").addEventListener("click", () => {
+    editor.reset();
+    showStatus("", "");
+  });
+  document.body.dataset.editor = "ready";
+};
