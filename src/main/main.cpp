@@ -1,3 +1,4 @@
+#include "window/drawing_bridge.h"
 #include "window/qt_dialogs.h"
 #include "window/velquin.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QWidget root;
     QtDialogs dialogs(&root);
-    Velquin velquin(&root, dialogs, QCoreApplication::applicationDirPath());
+    DesktopDrawingBridge bridge;
+    Velquin velquin(&root, dialogs, bridge, QCoreApplication::applicationDirPath());
     // A missing xtb or obabel, or no molecules folder: the boxes have been shown; end here.
     if (!velquin.ready())
         return 1;

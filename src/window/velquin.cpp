@@ -16,9 +16,13 @@ namespace {
 constexpr QSize window_size{900, 700};
 }
 
-Velquin::Velquin(QWidget *root, Dialogs &dialogs, const QString &executable_dir)
+Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
+                 const QString &executable_dir, Clock clock)
     : root(root)
     , m_dialogs(dialogs)
+    , m_bridge(bridge)
+    , m_executable_dir(executable_dir)
+    , m_clock(std::move(clock))
     , author_info(::author_info())
 {
     root->setWindowTitle(QStringLiteral("Velquin"));
@@ -40,6 +44,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, const QString &executable_dir)
 
     create_widgets();
     install_task_watch();
+    add_draw_button();
     m_ready = true;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Dialogs;
+class DrawingBridge;
+class FileAreaEvents;
 class XtbRun;
 struct RunEnd;
 class QCheckBox;
@@ -23,8 +27,12 @@ class QWidget;
 class Velquin
 {
 public:
+    using Clock = std::function<QDateTime()>;
+
     // `executable_dir` is the folder that holds the program; `molecules` is created inside it.
-    Velquin(QWidget *root, Dialogs &dialogs, const QString &executable_dir);
+    // `clock` gives the current time to the watcher of drawn molecules.
+    Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge, const QString &executable_dir,
+        Clock clock = &QDateTime::currentDateTimeUtc);
     ~Velquin();
 
     Velquin(const Velquin &) = delete;
@@ -46,6 +54,11 @@ public:
     std::optional<QString> convert_to_xyz(const QString &input_file);
     void run_calculation();
     void stop_calculation();
+    void add_draw_button();
+    void open_molecule_drawer();
+    void monitor_files();
+    // Takes a drawn molecule's XYZ file as the input; false when the file is gone.
+    bool handle_drawn_molecule(const QString &xyz_path);
     void update_output_once();
     void save_log();
 
@@ -73,6 +86,9 @@ private:
 
     QWidget *root;
     Dialogs &m_dialogs;
+    DrawingBridge &m_bridge;
+    const QString m_executable_dir;
+    const Clock m_clock;
     bool m_ready = false;
 
     QString m_work_dir;
@@ -83,6 +99,8 @@ private:
     // The run whose output the pane shows; empty when no run is going.
     XtbRun *process = nullptr;
     RunButton m_run_button_state = RunButton::Run;
+    bool server_started = false;
+    bool monitor_active = false;
 
     QComboBox *method_combo = nullptr;
     QComboBox *task_combo = nullptr;
@@ -94,6 +112,7 @@ private:
     QComboBox *export_combo = nullptr;
     QLineEdit *custom_entry = nullptr;
 
+    FileAreaEvents *file_area = nullptr;
     QGroupBox *drop_frame = nullptr;
     QFrame *drop_content = nullptr;
     QLabel *file_label = nullptr;

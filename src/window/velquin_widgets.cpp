@@ -94,7 +94,7 @@ void Velquin::create_widgets()
     tip_label->setPalette(grey);
     content->addWidget(tip_label, 0, Qt::AlignHCenter);
 
-    auto *file_area = new FileAreaEvents([this] { open_file_dialog(); },
+    file_area = new FileAreaEvents([this] { open_file_dialog(); },
         [this](const QStringList &paths) { handle_drop(paths); }, root);
     for (QWidget *target :
         {static_cast<QWidget *>(drop_frame), static_cast<QWidget *>(drop_content),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/scripted_dialogs.h"
+#include "window/drawing_bridge.h"
 #include "window/velquin.h"
 
 #include <QComboBox>
@@ -11,12 +12,24 @@
 #include <QWidget>
 #include <memory>
 
-// A main window on a temporary executable folder, with scripted dialogs.
+// Records what the draw button asked for instead of starting a server and a browser.
+struct RecordingBridge final : DrawingBridge
+{
+    void start_server(const QString &executable_dir) override { servers << executable_dir; }
+    void open_page() override { ++pages; }
+
+    QStringList servers;
+    int pages = 0;
+};
+
+// A main window on a temporary executable folder, with scripted dialogs and a clock that tests
+// can move.
 struct WindowFixture
 {
     WindowFixture()
     {
-        velquin = std::make_unique<Velquin>(&root, dialogs, folder.path());
+        velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folder.path(),
+            [this] { return QDateTime::currentDateTimeUtc().addMSecs(clock_offset_ms); });
         if (velquin->ready())
             dialogs.pane = [this] { return pane(); };
     }
@@ -35,6 +48,8 @@ struct WindowFixture
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
+    RecordingBridge bridge;
+    qint64 clock_offset_ms = 0;
     QWidget root;
     std::unique_ptr<Velquin> velquin;
 };

@@ -166,8 +166,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         ScriptedDialogs dialogs;
+        RecordingBridge bridge;
         QWidget root;
-        const Velquin velquin(&root, dialogs, folder.path());
+        const Velquin velquin(&root, dialogs, bridge, folder.path());
         QVERIFY(!velquin.ready());
         QCOMPARE(dialogs.boxes.size(), 1);
         QCOMPARE(dialogs.boxes.constFirst().title, QStringLiteral("ERROR"));

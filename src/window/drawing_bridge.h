@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What the draw button asks of the world outside the window: the drawing server and the
+// browser. Tests replace it so that no server binds the fixed port and no browser opens.
+class DrawingBridge
+{
+public:
+    virtual ~DrawingBridge() = default;
+    // Starts the drawing server on a background thread that does not keep the program alive.
+    virtual void start_server(const QString &executable_dir) = 0;
+    // Asks the desktop to open the drawing page; the outcome is not reported.
+    virtual void open_page() = 0;
+};
+
+// The real server on 127.0.0.1:5000 and the user's default browser.
+class DesktopDrawingBridge final : public DrawingBridge
+{
+public:
+    void start_server(const QString &executable_dir) override;
+    void open_page() override;
+};

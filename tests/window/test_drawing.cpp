@@ -1,0 +1,143 @@
+#include "support/window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString hint_lines
+    = u"提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"
+      u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s;
+
+QString put_file(const QString &folder, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("3\nwater\nO 0 0 0\nH 0 0.76 -0.47\nH 0 -0.76 -0.47\n");
+    return path;
+}
+
+QDateTime created(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.birthTime().isValid() ? file.birthTime() : file.metadataChangeTime();
+}
+
+// Moves the window's clock so that `path` is `age_ms` old at the next poll.
+void age_file(WindowFixture &window, const QString &path, qint64 age_ms)
+{
+    window.clock_offset_ms
+        = QDateTime::currentDateTimeUtc().msecsTo(created(path).addMSecs(age_ms));
+}
+
+} // namespace
+
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void the_draw_button_sits_in_the_file_area_and_opens_no_dialog()
+    {
+        WindowFixture window;
+        window.root.show();
+        auto *button = window.widget<QPushButton>("draw_button");
+        QCOMPARE(button->text(), u"绘制分子"_s);
+        QCOMPARE(button->parentWidget(), window.widget<QWidget>("drop_frame"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window.dialogs.file_requests.isEmpty());
+        QCOMPARE(window.bridge.pages, 1);
+    }
+
+    void a_fresh_file_is_taken_at_the_first_poll_data()
+    {
+        QTest::addColumn<qint64>("age_ms");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("29 s old") << qint64(29'000) << true;
+        QTest::newRow("30 s old") << qint64(30'000) << false;
+        QTest::newRow("a minute old") << qint64(60'000) << false;
+    }
+    void a_fresh_file_is_taken_at_the_first_poll()
+    {
+        QFETCH(qint64, age_ms);
+        QFETCH(bool, taken);
+        WindowFixture window;
+        const QString path = put_file(window.velquin->work_dir(), u"molecule_1700000000.xyz"_s);
+        age_file(window, path, age_ms - 100); // the first poll comes 100 ms after the press
+
+        window.velquin->open_molecule_drawer();
+        QTest::qWait(300);
+
+        QCOMPARE(window.velquin->selected_file() == path, taken);
+        if (taken) {
+            QCOMPARE(window.widget<QLabel>("file_label")->text(),
+                u"已选择文件: molecule_1700000000.xyz"_s);
+            QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000000.xyz\n"_s + hint_lines);
+        } else {
+            QCOMPARE(window.pane(), QString());
+        }
+    }
+
+    void two_presses_start_one_server_and_import_once()
+    {
+        WindowFixture window;
+        window.velquin->open_molecule_drawer();
+        window.velquin->open_molecule_drawer();
+        QCOMPARE(window.bridge.servers, QStringList{window.folder.path()});
+        QCOMPARE(window.bridge.pages, 2);
+
+        QTest::qWait(300); // both chains have polled once and found nothing
+        put_file(window.velquin->work_dir(), u"molecule_1700000001.xyz"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.pane().isEmpty(), 3000);
+        QTest::qWait(2200); // long enough for every chain to poll again
+        QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000001.xyz\n"_s + hint_lines);
+    }
+
+    void only_the_name_form_counts_and_the_newest_wins()
+    {
+        WindowFixture window;
+        const QString folder = window.velquin->work_dir();
+        for (const QString &ignored :
+            {u"temp_1700000000.smi"_s, u"Molecule_1.xyz"_s, u"molecule_1.XYZ"_s, u"drawn.xyz"_s})
+            put_file(folder, ignored);
+        put_file(folder, u"molecule_older.xyz"_s);
+        QTest::qWait(20);
+        const QString newest = put_file(folder, u"molecule_newer.xyz"_s);
+
+        window.velquin->open_molecule_drawer();
+        QTRY_COMPARE(window.velquin->selected_file(), newest);
+    }
+
+    void a_missing_work_folder_gives_one_error_line_per_poll()
+    {
+        WindowFixture window;
+        QVERIFY(QDir(window.velquin->work_dir()).removeRecursively());
+        window.velquin->open_molecule_drawer();
+        QTRY_COMPARE_WITH_TIMEOUT(window.pane().count(u"ERROR: 监控文件失败: "_s), 2, 3000);
+        const QString first_line = window.pane().section(u'\n', 0, 0);
+        QVERIFY(first_line.endsWith(QDir::toNativeSeparators(window.velquin->work_dir())));
+        QCOMPARE(window.pane().count(u'\n'), 2);
+        QVERIFY(!QDir(window.velquin->work_dir()).exists());
+        // Stop the chain by letting it find a molecule.
+        QDir().mkpath(window.velquin->work_dir());
+        put_file(window.velquin->work_dir(), u"molecule_2.xyz"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"已导入绘制的分子"_s), 3000);
+    }
+
+    void a_vanished_file_is_not_taken()
+    {
+        WindowFixture window;
+        QVERIFY(!window.velquin->handle_drawn_molecule(window.folder.filePath(u"gone.xyz"_s)));
+        QVERIFY(!window.velquin->handle_drawn_molecule(QString()));
+        QCOMPARE(window.velquin->selected_file(), QString());
+        QCOMPARE(window.pane(), QString());
+    }
+};
+
+QTEST_MAIN(TestDrawing)
+#include "test_drawing.moc"
