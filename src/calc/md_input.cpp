@@ -12,21 +12,19 @@ namespace {
 
 constexpr auto gbk_name = "GBK";
 
-// True when GBK holds `text` exactly. The encoder drops a lone surrogate without flagging an
-// error, so the bytes are also decoded again and compared.
-bool gbk_holds(QStringView text, QByteArray *bytes = nullptr)
+// The GBK bytes of `text`, or nothing when GBK cannot hold it exactly. The encoder drops a lone
+// surrogate without flagging an error, so the bytes are also decoded again and compared.
+std::optional<QByteArray> gbk_bytes(QStringView text)
 {
     QStringEncoder encoder(gbk_name);
     QByteArray encoded = encoder.encode(text);
     if (encoder.hasError())
-        return false;
+        return std::nullopt;
     QStringDecoder decoder(gbk_name);
     const QString back = decoder.decode(encoded);
     if (decoder.hasError() || back != text)
-        return false;
-    if (bytes)
-        *bytes = std::move(encoded);
-    return true;
+        return std::nullopt;
+    return encoded;
 }
 
 // Names the first character of `text` that GBK cannot hold, with its line.
@@ -37,7 +35,7 @@ QString unencodable_description(const QString &text)
         const bool pair
             = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const QStringView character = QStringView(text).sliced(i, pair ? 2 : 1);
-        if (!gbk_holds(character)) {
+        if (!gbk_bytes(character)) {
             const char32_t code
                 = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
             const QString shown = text[i].isSurrogate() && !pair
@@ -76,8 +74,8 @@ MdInputWrite write_md_input(const QString &folder, const QString &md_text)
 #ifdef Q_OS_WIN
     text.replace(u'\n', u"\r\n"_s);
 #endif
-    QByteArray bytes;
-    if (!gbk_holds(text, &bytes)) {
+    const std::optional<QByteArray> bytes = gbk_bytes(text);
+    if (!bytes) {
         result.error = unencodable_description(text);
         return result;
     }
@@ -85,7 +83,7 @@ MdInputWrite write_md_input(const QString &folder, const QString &md_text)
     QSaveFile file(result.path);
     // A folder that only lets md.inp itself be rewritten still gets its file.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         result.error = file.errorString();
     return result;
 }

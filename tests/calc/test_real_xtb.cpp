@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 // The real xtb, given the vectors this program builds, with its merged output streamed through
 // the line decoder as the pipe delivers it.
-class TestXtbRun : public QObject
+class TestRealXtb : public QObject
 {
     Q_OBJECT
 
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXtbRun)
-#include "test_xtb_run.moc"
+QTEST_GUILESS_MAIN(TestRealXtb)
+#include "test_real_xtb.moc"
