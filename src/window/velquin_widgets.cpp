@@ -114,7 +114,6 @@ void Velquin::create_widgets()
         editor->setObjectName(QString::fromLatin1(name));
         label_editor(editor, label);
         auto *caption = new QLabel(label);
-        caption->setBuddy(editor);
         grid->addWidget(caption, row, 0, Qt::AlignLeft);
         grid->addWidget(editor, row, 1, Qt::AlignLeft);
         ++row;
