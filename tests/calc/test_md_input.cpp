@@ -1,4 +1,6 @@
 #include "calc/md_input.h"
+#include "support/files.h"
+#include "window/md_default.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,20 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window's default $md group, with its full-width punctuation.
-const QString default_md
-    = u"$md\n"
-      u"nvt= true # whether to enable hot bath\n"
-      u"temp= 298.15 # unit: K\n"
-      u"time= 50 # unit: ps\n"
-      u"step= 4 # unit: fs\n"
-      u"dump= 50 # time(fs) interval for writing geom to xtb.trj\n"
-      u"hmass= 4 # hydrogen mass\n"
-      u"shake= 2 # whether to constrain the bond length；0-no，1-hydrogen，2-all\n"
-      u"velo= false # whether to print atom velocity to xtb.trj\n"
-      u"restart= false # whether to read atom velocity from mdrestart\n"
-      u"$end\n"_s;
-
 // What the file holds on this platform for text whose line ends are LF.
 QByteArray with_platform_line_ends(QByteArray bytes)
 {
@@ -31,18 +19,6 @@ QByteArray with_platform_line_ends(QByteArray bytes)
     bytes.replace("\n", "\r\n");
 #endif
     return bytes;
-}
-
-QByteArray read_all(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -58,7 +34,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
 
         QTest::newRow("default MD input")
-            << default_md
+            << default_md_input()
             << QByteArray("$md\n"
                           "nvt= true # whether to enable hot bath\n"
                           "temp= 298.15 # unit: K\n"

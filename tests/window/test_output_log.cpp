@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/window_fixture.h"
 #include "window/output_log.h"
 
@@ -14,12 +15,6 @@ void type_into_pane(WindowFixture &window, const QString &text)
     auto *pane = window.widget<QPlainTextEdit>("output_text");
     pane->moveCursor(QTextCursor::End);
     pane->insertPlainText(text);
-}
-
-QByteArray read_all(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

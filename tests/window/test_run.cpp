@@ -1,5 +1,6 @@
 #include "calc/xtb_run.h"
 #include "support/fake_program.h"
+#include "support/files.h"
 #include "support/window_fixture.h"
 #include "window/output_log.h"
 
@@ -44,12 +45,6 @@ struct RunFixture : WindowFixture
 
     QString input;
 };
-
-QByteArray read_all(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
