@@ -12,6 +12,7 @@ const texts = {
   failure: (message) => `导出失败: ${message}`,
   unreachable: "无法连接绘图服务，请确认 Velquin 仍在运行，然后再试。",
   badAnswer: (status) => `绘图服务的回答无法识别（HTTP ${status}）。`,
+  noWeb: "此页面只在本机使用，不打开外部网站。",
 };
 
 let editor = null;
@@ -74,6 +75,13 @@ async function exportMolecule() {
     button.disabled = false;
   }
 }
+
+// JSME's About box links its web site and help, and its InChIKey search opens a web search, all
+// through window.open: the page opens no window, so nothing leaves the machine.
+window.open = function () {
+  showStatus(texts.noWeb, "error");
+  return null;
+};
 
 // Called by JSME once its code has loaded. "polarnitro" keeps nitro groups charge-separated;
 // "nosearchinchiKey" hides the InChIKey web search, the editor's only link off the machine.
