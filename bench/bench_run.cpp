@@ -1,0 +1,71 @@
+// Measures a calculation run through the real window, offscreen: how fast a flood of output
+// reaches the pane, how long the window stops responding meanwhile, the memory it takes, and
+// what the window adds to a real xtb run. Prints one figure a line; the targets are guides,
+// nothing here fails on a slow figure.
+#include "fake_lines.h"
+#include "real_run_bench.h"
+#include "streaming_bench.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Odd counts, so each median is one measured run.
+constexpr int streaming_rounds = 3;
+constexpr int real_run_rounds = 5;
+
+const QString fake_xtb = QStringLiteral(BENCH_FAKE_XTB);
+const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    // xtb on one thread, so its own time does not depend on what else the machine runs.
+    qputenv("OMP_NUM_THREADS", "1");
+    QApplication application(argc, argv);
+    QTextStream out(stdout);
+
+    const std::optional<StreamingResult> streaming
+        = bench_streaming(fake_xtb, caffeine, streaming_rounds);
+    if (!streaming) {
+        out << "streaming: the fake xtb could not be run\n";
+        return 1;
+    }
+    out << "streaming: " << fixed(streaming->window_ms / streaming->bare_ms, 2)
+        << " (target at most 12) window " << fixed(streaming->window_ms, 0)
+        << " ms / bare QProcess " << fixed(streaming->bare_ms, 0) << " ms, medians of "
+        << streaming->rounds << "; " << streaming->lines_in_pane << " of " << fake_line_count
+        << " lines in the pane, first after " << fixed(streaming->first_line_ms, 0)
+        << " ms, pane grew " << streaming->pane_updates << " times\n";
+    out << "longest stall: " << fixed(streaming->longest_stall_ms, 1)
+        << " ms (target under 100 ms)\n";
+    if (streaming->peak_memory_bytes)
+        out << "peak memory: " << fixed(*streaming->peak_memory_bytes / 1e6, 0)
+            << " MB (target under 200 MB)\n";
+    else
+        out << "peak memory: not available on this system (target under 200 MB)\n";
+    out.flush();
+
+    QString failure;
+    const std::optional<RealRunResult> real = bench_real_run(caffeine, real_run_rounds, failure);
+    if (!real) {
+        out << "real run: " << failure << '\n';
+        return 1;
+    }
+    out << "real run: " << fixed(real->window_ms / real->direct_ms, 3)
+        << " (target at most 1.10) window " << fixed(real->window_ms, 0) << " ms / direct "
+        << fixed(real->direct_ms, 0) << " ms, medians of " << real->rounds << '\n';
+    return streaming->lines_in_pane == fake_line_count ? 0 : 1;
+}

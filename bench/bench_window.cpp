@@ -1,0 +1,55 @@
+#include "bench_window.h"
+
+#include "calc/xtb_run.h"
+#include "stall_watch.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+BenchWindow::BenchWindow(const QString &xyz_file)
+{
+    if (!velquin->ready())
+        qFatal("the window did not start: xtb or obabel missing from the search path");
+    QDir(folder.path()).mkdir(u"run"_s);
+    input = folder.filePath(u"run/"_s + QFileInfo(xyz_file).fileName());
+    QFile::copy(xyz_file, input);
+    dialogs.file_answers << input;
+    velquin->open_file_dialog();
+    root.show();
+}
+
+std::optional<TimedRun> BenchWindow::run()
+{
+    TimedRun timed;
+    QPlainTextEdit *pane = pane_widget();
+    QEventLoop loop;
+    QElapsedTimer clock;
+    StallWatch stalls;
+
+    stalls.start();
+    clock.start();
+    widget<QPushButton>("run_button")->click();
+    auto *xtb_run = root.findChild<XtbRun *>();
+    if (!xtb_run) {
+        stalls.stop();
+        return std::nullopt;
+    }
+    // From here on the pane holds the command echo; whatever it gains is the run's output.
+    QObject::connect(pane, &QPlainTextEdit::blockCountChanged, &loop, [&] {
+        if (timed.pane_updates++ == 0)
+            timed.first_line_ms = clock.nsecsElapsed() / 1e6;
+    });
+    // Connected after the window's own handler, so this runs once the window has reported.
+    QObject::connect(xtb_run, &XtbRun::ended, &loop, [&] {
+        timed.milliseconds = clock.nsecsElapsed() / 1e6;
+        loop.quit();
+    });
+    loop.exec();
+    timed.longest_stall_ms = stalls.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return timed;
+}

@@ -1,0 +1,105 @@
+#include "streaming_bench.h"
+
+#include "bench_window.h"
+#include "fake_lines.h"
+#include "median.h"
+#include "peak_memory.h"
+#include "support/fake_program.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextBlock>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The least any reader must spend: start the program, take every byte the pipe delivers and
+// drop it.
+std::optional<double> bare_read_ms(const QString &program)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QEventLoop loop;
+    bool started = true;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
+        [&process] { process.skip(process.bytesAvailable()); });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            started = false;
+            loop.quit();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    loop.exec();
+    const double elapsed = clock.nsecsElapsed() / 1e6;
+    if (!started || process.exitCode() != 0)
+        return std::nullopt;
+    return elapsed;
+}
+
+// How many of the fake lines the pane shows, each whole and in its place after the command
+// echo, counted in the pane's document.
+int fake_lines_in_pane(QPlainTextEdit *pane)
+{
+    QTextBlock block = pane->document()->firstBlock().next();
+    int found = 0;
+    while (block.isValid() && found < fake_line_count
+        && block.text() == QString::fromStdString(fake_line(found, "A"))) {
+        ++found;
+        block = block.next();
+    }
+    // The line after the last one is the empty line before the completion text.
+    return block.isValid() && block.text().isEmpty() ? found : 0;
+}
+
+} // namespace
+
+std::optional<StreamingResult> bench_streaming(
+    const QString &fake_xtb, const QString &xyz_file, int rounds)
+{
+    FakePrograms fake;
+    const QString suffix = QFileInfo(fake_xtb).suffix();
+    const QString xtb_name = suffix.isEmpty() ? u"xtb"_s : u"xtb."_s + suffix;
+    if (!QFile::copy(fake_xtb, fake.path() + u'/' + xtb_name))
+        return std::nullopt;
+
+    StreamingResult result;
+    result.rounds = rounds;
+    result.lines_in_pane = fake_line_count;
+    QList<double> bare_times;
+    QList<TimedRun> window_runs;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternated, so a change in the machine's load touches both sides alike.
+        const std::optional<double> bare = bare_read_ms(fake_xtb);
+        if (!bare)
+            return std::nullopt;
+        bare_times << *bare;
+
+        BenchWindow window(xyz_file);
+        const std::optional<TimedRun> run = window.run();
+        if (!run)
+            return std::nullopt;
+        window_runs << *run;
+        result.longest_stall_ms = std::max(result.longest_stall_ms, run->longest_stall_ms);
+        result.lines_in_pane
+            = std::min(result.lines_in_pane, fake_lines_in_pane(window.pane_widget()));
+        if (round == rounds - 1)
+            result.peak_memory_bytes = peak_memory_bytes();
+    }
+
+    result.bare_ms = median(bare_times);
+    std::sort(window_runs.begin(), window_runs.end(),
+        [](const TimedRun &a, const TimedRun &b) { return a.milliseconds < b.milliseconds; });
+    const TimedRun &middle = window_runs.at(window_runs.size() / 2);
+    result.window_ms = middle.milliseconds;
+    result.pane_updates = middle.pane_updates;
+    result.first_line_ms = middle.first_line_ms;
+    return result;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The window against a fake xtb that prints fake_line_count lines as fast as it can.
+struct StreamingResult
+{
+    double window_ms = 0; // median press-to-end time through the window
+    double bare_ms = 0; // median time a bare QProcess takes to read and discard the same output
+    double longest_stall_ms = 0; // over all window runs
+    int lines_in_pane = 0; // fewest fake lines found in the pane, in order, after any run
+    int pane_updates = 0; // of the median window run
+    double first_line_ms = 0; // of the median window run
+    std::optional<double> peak_memory_bytes; // with the last run's lines still in the pane
+    int rounds = 0;
+};
+
+// Empty when a run could not start; `fake_xtb` is the helper program, `xyz_file` any input.
+std::optional<StreamingResult> bench_streaming(
+    const QString &fake_xtb, const QString &xyz_file, int rounds);
