@@ -16,7 +16,7 @@ namespace {
 
 // Odd counts, so each median is one measured run.
 constexpr int streaming_rounds = 3;
-constexpr int real_run_rounds = 5;
+constexpr int real_run_rounds = 11;
 
 const QString fake_xtb = QStringLiteral(BENCH_FAKE_XTB);
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
@@ -45,10 +45,11 @@ int main(int argc, char *argv[])
     }
     out << "streaming: " << fixed(streaming->window_ms / streaming->bare_ms, 2)
         << " (target at most 12) window " << fixed(streaming->window_ms, 0)
-        << " ms / bare QProcess " << fixed(streaming->bare_ms, 0) << " ms, medians of "
-        << streaming->rounds << "; " << streaming->lines_in_pane << " of " << fake_line_count
-        << " lines in the pane, first after " << fixed(streaming->first_line_ms, 0)
-        << " ms, pane grew " << streaming->pane_updates << " times\n";
+        << " ms / bare QProcess " << fixed(streaming->bare_ms, 1) << " ms, medians of "
+        << streaming->rounds << " and " << streaming->bare_runs << "; " << streaming->lines_in_pane
+        << " of " << fake_line_count << " lines in the pane, first after "
+        << fixed(streaming->first_line_ms, 0) << " ms, pane grew " << streaming->pane_updates
+        << " times\n";
     out << "longest stall: " << fixed(streaming->longest_stall_ms, 1)
         << " ms (target under 100 ms)\n";
     if (streaming->peak_memory_bytes)

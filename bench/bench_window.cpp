@@ -22,7 +22,7 @@ BenchWindow::BenchWindow(const QString &xyz_file)
     root.show();
 }
 
-std::optional<TimedRun> BenchWindow::run()
+std::optional<TimedRun> BenchWindow::run(bool watch_stalls)
 {
     TimedRun timed;
     QPlainTextEdit *pane = pane_widget();
@@ -30,14 +30,13 @@ std::optional<TimedRun> BenchWindow::run()
     QElapsedTimer clock;
     StallWatch stalls;
 
-    stalls.start();
+    if (watch_stalls)
+        stalls.start();
     clock.start();
     widget<QPushButton>("run_button")->click();
     auto *xtb_run = root.findChild<XtbRun *>();
-    if (!xtb_run) {
-        stalls.stop();
+    if (!xtb_run)
         return std::nullopt;
-    }
     // From here on the pane holds the command echo; whatever it gains is the run's output.
     QObject::connect(pane, &QPlainTextEdit::blockCountChanged, &loop, [&] {
         if (timed.pane_updates++ == 0)
@@ -49,7 +48,8 @@ std::optional<TimedRun> BenchWindow::run()
         loop.quit();
     });
     loop.exec();
-    timed.longest_stall_ms = stalls.stop();
+    if (watch_stalls)
+        timed.longest_stall_ms = stalls.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return timed;
 }

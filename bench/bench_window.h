@@ -8,7 +8,7 @@
 struct TimedRun
 {
     double milliseconds = 0; // from the press until the run has ended and reported
-    double longest_stall_ms = 0; // of the event loop, meanwhile
+    double longest_stall_ms = 0; // of the event loop, meanwhile, when watched
     int pane_updates = 0; // times the pane grew after the command echo, the final report included
     double first_line_ms = -1; // when the pane first grew after the command echo
 };
@@ -19,8 +19,9 @@ struct BenchWindow : WindowFixture
 {
     explicit BenchWindow(const QString &xyz_file);
 
-    // Empty when the press started no run (the window refused it).
-    std::optional<TimedRun> run();
+    // Empty when the press started no run (the window refused it). The stall watch wakes the
+    // event loop every millisecond, so it runs only when asked for.
+    std::optional<TimedRun> run(bool watch_stalls = false);
 
     QPlainTextEdit *pane_widget() { return widget<QPlainTextEdit>("output_text"); }
 

@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int bare_runs_per_round = 3;
+
 // The least any reader must spend: start the program, take every byte the pipe delivers and
 // drop it.
 std::optional<double> bare_read_ms(const QString &program)
@@ -76,14 +78,17 @@ std::optional<StreamingResult> bench_streaming(
     QList<double> bare_times;
     QList<TimedRun> window_runs;
     for (int round = 0; round < rounds; ++round) {
-        // Alternated, so a change in the machine's load touches both sides alike.
-        const std::optional<double> bare = bare_read_ms(fake_xtb);
-        if (!bare)
-            return std::nullopt;
-        bare_times << *bare;
+        // Alternated, so a change in the machine's load touches both sides alike. The bare read
+        // is short and so noisier: it gets more runs.
+        for (int bare_round = 0; bare_round < bare_runs_per_round; ++bare_round) {
+            const std::optional<double> bare = bare_read_ms(fake_xtb);
+            if (!bare)
+                return std::nullopt;
+            bare_times << *bare;
+        }
 
         BenchWindow window(xyz_file);
-        const std::optional<TimedRun> run = window.run();
+        const std::optional<TimedRun> run = window.run(true);
         if (!run)
             return std::nullopt;
         window_runs << *run;
@@ -95,6 +100,7 @@ std::optional<StreamingResult> bench_streaming(
     }
 
     result.bare_ms = median(bare_times);
+    result.bare_runs = static_cast<int>(bare_times.size());
     std::sort(window_runs.begin(), window_runs.end(),
         [](const TimedRun &a, const TimedRun &b) { return a.milliseconds < b.milliseconds; });
     const TimedRun &middle = window_runs.at(window_runs.size() / 2);

@@ -13,7 +13,8 @@ struct StreamingResult
     int pane_updates = 0; // of the median window run
     double first_line_ms = 0; // of the median window run
     std::optional<double> peak_memory_bytes; // with the last run's lines still in the pane
-    int rounds = 0;
+    int rounds = 0; // window runs
+    int bare_runs = 0;
 };
 
 // Empty when a run could not start; `fake_xtb` is the helper program, `xyz_file` any input.
