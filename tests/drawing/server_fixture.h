@@ -22,7 +22,6 @@ public:
         m_stream = std::fopen(QFile::encodeName(m_file.fileName()).constData(), "w");
         start_drawing_log(m_stream);
     }
-    ~LogCapture() = default;
 
     qint64 size() const { return QFileInfo(m_file.fileName()).size(); }
 
