@@ -62,7 +62,9 @@ void start_drawing_log(std::FILE *stream)
         log_stream = stream;
     }
     qInstallMessageHandler(handle_message);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    // Everything from debug up, except Qt's own categories: their per-event records would flood
+    // the stream and slow the window down.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.*.debug=false"));
 }
 
 void write_to_log_stream(const QByteArray &bytes)

@@ -296,25 +296,18 @@ void DrawingServer::stop()
     m->app.stop();
 }
 
-void run_server(
-    const QString &executable_dir, const std::function<void(const QString &)> &report_failure)
+void run_server(const QString &executable_dir)
 {
     start_drawing_log();
-    QString description;
     try {
         DrawingServer server(drawing_settings(executable_dir));
         server.bind(drawing_port);
         server.serve();
-        description = u"绘图服务停止了监听"_s;
-        qCCritical(app_log, "Drawing server stopped: %s", qUtf8Printable(description));
+        qCCritical(app_log, "Drawing server stopped listening");
     } catch (const Failure &failure) {
-        description = failure.description();
-        qCCritical(app_log, "Drawing server failed: %s\n%s", qUtf8Printable(description),
+        qCCritical(app_log, "Drawing server failed: %s\n%s", qUtf8Printable(failure.description()),
             qUtf8Printable(failure.trace()));
     } catch (const std::exception &error) {
-        description = QString::fromLocal8Bit(error.what());
-        qCCritical(app_log, "Drawing server failed: %s", qUtf8Printable(description));
+        qCCritical(app_log, "Drawing server failed: %s", error.what());
     }
-    if (report_failure)
-        report_failure(description);
 }

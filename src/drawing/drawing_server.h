@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 // The port of the drawing page; the window sends the browser there.
@@ -45,7 +44,6 @@ private:
 
 // Initialises the drawing server for the program in `executable_dir` (work_dir =
 // executable_dir/molecules, resource folder = where templates/ and static/ lie) and serves on
-// 127.0.0.1:5000 until it fails; returns only then. The first call starts the process's logging.
-// `report_failure`, when given, gets the failure's description, on the calling thread.
-void run_server(
-    const QString &executable_dir, const std::function<void(const QString &)> &report_failure = {});
+// 127.0.0.1:5000 until it fails; returns only then, after logging why. The first call starts the
+// process's logging.
+void run_server(const QString &executable_dir);
