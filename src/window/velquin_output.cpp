@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +24,15 @@ void Velquin::update_output_once()
         return;
     // One insertion and one scroll however many texts are pending: per-text insertion is what
     // makes a pane fall behind a fast-writing program.
-    QTextCursor end(output_text->document());
+    // The program's output is kept out of the undo history: recording it costs a tenth of the
+    // insertion time and memory for every line, and an undo would erase xtb's lines. Turning the
+    // history off empties it, so the user's own edits can be undone until the next output.
+    QTextDocument *document = output_text->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(output_queue.join(QString()));
+    document->setUndoRedoEnabled(true);
     output_queue.clear();
     QScrollBar *bar = output_text->verticalScrollBar();
     bar->setValue(bar->maximum());
