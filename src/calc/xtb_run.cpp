@@ -5,11 +5,23 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
 // xtb normally ends within a fraction of a second of the termination request, but not always.
 constexpr int stop_grace_ms = 3000;
+#ifdef Q_OS_LINUX
+// The pipe's size bounds what one read can return. Linux's 64 KiB default makes a flood of
+// output reach the pane in a few hundred small pieces, each inserted and painted apart. At
+// 256 KiB a read carries some 3,500 lines, which the pane inserts in about 10 ms: far fewer
+// repaints, and still short pauses of the window.
+constexpr int pipe_bytes = 256 * 1024;
+#endif
 } // namespace
 
 XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
@@ -19,6 +31,10 @@ XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
+#ifdef Q_OS_LINUX
+    // Runs in the child once its output is the pipe; a refusal leaves the default size.
+    m_process.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_bytes); });
+#endif
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &XtbRun::read_output);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         // Deferred, so that `ended` never fires inside start().
