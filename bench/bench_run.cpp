@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
     }
     out << "real run: " << fixed(real->window_ms / real->direct_ms, 3)
         << " (target at most 1.10) window " << fixed(real->window_ms, 0) << " ms / direct "
-        << fixed(real->direct_ms, 0) << " ms, medians of " << real->rounds << '\n';
+        << fixed(real->direct_ms, 0) << " ms, medians of " << real->rounds
+        << "; into a bare QProcess pipe " << fixed(real->piped_ms, 0) << " ms\n";
     return streaming->lines_in_pane == fake_line_count ? 0 : 1;
 }

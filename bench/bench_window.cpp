@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,10 @@ BenchWindow::BenchWindow(const QString &xyz_file)
     dialogs.file_answers << input;
     velquin->open_file_dialog();
     root.show();
+    // The first paint of a new window (fonts, layout) belongs to its start, not to a run.
+    if (!QTest::qWaitForWindowExposed(&root))
+        qFatal("the window was never shown");
+    QCoreApplication::processEvents();
 }
 
 std::optional<TimedRun> BenchWindow::run(bool watch_stalls)

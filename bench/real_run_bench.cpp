@@ -1,5 +1,6 @@
 #include "real_run_bench.h"
 
+#include "bare_read.h"
 #include "bench_window.h"
 #include "calc/xtb_command.h"
 #include "median.h"
@@ -32,20 +33,29 @@ QStringList window_command(BenchWindow &window, const QString &xyz_file)
         .arguments;
 }
 
-// The same calculation without the window: in a fresh folder, as the window runs it in the
-// input's folder, so neither side finds files of an earlier run there.
-std::optional<double> direct_run_ms(const QStringList &command_for, const QString &xyz_file)
+// A fresh copy of the input in a folder of its own, as the window runs xtb in the input's
+// folder: no side finds files of an earlier run there.
+struct FreshInput
 {
-    QTemporaryDir folder;
-    const QString input = folder.filePath(QFileInfo(xyz_file).fileName());
-    QFile::copy(xyz_file, input);
-    QStringList command = command_for;
-    command[1] = input;
+    explicit FreshInput(const QString &xyz_file)
+        : path(folder.filePath(QFileInfo(xyz_file).fileName()))
+    {
+        QFile::copy(xyz_file, path);
+    }
 
+    QTemporaryDir folder;
+    QString path;
+};
+
+// The same calculation without the window, its output discarded.
+std::optional<double> direct_run_ms(QStringList command, const QString &xyz_file)
+{
+    const FreshInput input(xyz_file);
+    command[1] = input.path;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setWorkingDirectory(folder.path());
+    process.setWorkingDirectory(input.folder.path());
     QElapsedTimer clock;
     clock.start();
     process.start(command.constFirst(), command.mid(1));
@@ -55,6 +65,15 @@ std::optional<double> direct_run_ms(const QStringList &command_for, const QStrin
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return elapsed;
+}
+
+// The same calculation writing into a pipe that a bare reader empties: what a pipe costs xtb
+// before the window does anything with the lines.
+std::optional<double> piped_run_ms(QStringList command, const QString &xyz_file)
+{
+    const FreshInput input(xyz_file);
+    command[1] = input.path;
+    return bare_read_ms(command, input.folder.path());
 }
 
 std::optional<double> window_run_ms(const QString &xyz_file, QStringList &command, QString &failure)
@@ -84,19 +103,22 @@ std::optional<RealRunResult> bench_real_run(const QString &xyz_file, int rounds,
         return std::nullopt;
     }
 
-    QList<double> window_times, direct_times;
+    QList<double> window_times, direct_times, piped_times;
     for (int round = 0; round < rounds; ++round) {
         const std::optional<double> through_window = window_run_ms(xyz_file, command, failure);
         const std::optional<double> direct = direct_run_ms(command, xyz_file);
-        if (!through_window || !direct) {
+        const std::optional<double> piped = piped_run_ms(command, xyz_file);
+        if (!through_window || !direct || !piped) {
             if (failure.isEmpty())
                 failure = u"xtb did not end well: "_s + command.join(u' ');
             return std::nullopt;
         }
         window_times << *through_window;
         direct_times << *direct;
+        piped_times << *piped;
     }
     result.window_ms = median(window_times);
     result.direct_ms = median(direct_times);
+    result.piped_ms = median(piped_times);
     return result;
 }

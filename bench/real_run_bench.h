@@ -8,6 +8,7 @@ struct RealRunResult
 {
     double window_ms = 0; // median press-to-end time through the window
     double direct_ms = 0; // median time of the same argument vector, output discarded
+    double piped_ms = 0; // median time of the same, its output read from a pipe and dropped
     int rounds = 0;
 };
 

@@ -1,15 +1,13 @@
 #include "streaming_bench.h"
 
+#include "bare_read.h"
 #include "bench_window.h"
 #include "fake_lines.h"
 #include "median.h"
 #include "peak_memory.h"
 #include "support/fake_program.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -18,33 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int bare_runs_per_round = 3;
-
-// The least any reader must spend: start the program, take every byte the pipe delivers and
-// drop it.
-std::optional<double> bare_read_ms(const QString &program)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    bool started = true;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
-        [&process] { process.skip(process.bytesAvailable()); });
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            started = false;
-            loop.quit();
-        }
-    });
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, {});
-    loop.exec();
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    if (!started || process.exitCode() != 0)
-        return std::nullopt;
-    return elapsed;
-}
 
 // How many of the fake lines the pane shows, each whole and in its place after the command
 // echo, counted in the pane's document.
@@ -81,7 +52,7 @@ std::optional<StreamingResult> bench_streaming(
         // Alternated, so a change in the machine's load touches both sides alike. The bare read
         // is short and so noisier: it gets more runs.
         for (int bare_round = 0; bare_round < bare_runs_per_round; ++bare_round) {
-            const std::optional<double> bare = bare_read_ms(fake_xtb);
+            const std::optional<double> bare = bare_read_ms({fake_xtb});
             if (!bare)
                 return std::nullopt;
             bare_times << *bare;
