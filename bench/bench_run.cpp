@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QTextStream>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 

@@ -19,18 +19,17 @@ namespace {
 // The argument vector the window builds from its settings as they stand, for `xyz_file`.
 QStringList window_command(BenchWindow &window, const QString &xyz_file)
 {
-    return build_xtb_command({
-                                 .xyz_file = xyz_file,
-                                 .method = window.combo("method_combo")->currentText(),
-                                 .task = window.combo("task_combo")->currentText(),
-                                 .convergence = window.combo("convergence_combo")->currentText(),
-                                 .charge = window.widget<QLineEdit>("charge_entry")->text(),
-                                 .spin = window.widget<QLineEdit>("spin_entry")->text(),
-                                 .solvent = window.combo("solvent_combo")->currentText(),
-                                 .custom_params = window.widget<QLineEdit>("custom_entry")->text(),
-                                 .molden = window.widget<QCheckBox>("molden_check")->isChecked(),
-                             })
-        .arguments;
+    XtbSettings settings;
+    settings.xyz_file = xyz_file;
+    settings.method = window.combo("method_combo")->currentText();
+    settings.task = window.combo("task_combo")->currentText();
+    settings.convergence = window.combo("convergence_combo")->currentText();
+    settings.charge = window.widget<QLineEdit>("charge_entry")->text();
+    settings.spin = window.widget<QLineEdit>("spin_entry")->text();
+    settings.solvent = window.combo("solvent_combo")->currentText();
+    settings.custom_params = window.widget<QLineEdit>("custom_entry")->text();
+    settings.molden = window.widget<QCheckBox>("molden_check")->isChecked();
+    return build_xtb_command(settings).arguments;
 }
 
 // A fresh copy of the input in a folder of its own, as the window runs xtb in the input's

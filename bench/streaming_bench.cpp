@@ -59,7 +59,7 @@ std::optional<StreamingResult> bench_streaming(
         }
 
         BenchWindow window(xyz_file);
-        const std::optional<TimedRun> run = window.run(true);
+        const std::optional<TimedRun> run = window.run(/*watch_stalls=*/true);
         if (!run)
             return std::nullopt;
         window_runs << *run;
