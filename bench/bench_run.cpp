@@ -49,8 +49,12 @@ int main(int argc, char *argv[])
         << " of " << fake_line_count << " lines in the pane, first after "
         << fixed(streaming->first_line_ms, 0) << " ms, pane grew " << streaming->pane_updates
         << " times\n";
+    QStringList stalls;
+    for (double stall : streaming->stalls_ms)
+        stalls << fixed(stall, 1);
     out << "longest stall: " << fixed(streaming->longest_stall_ms, 1)
-        << " ms (target under 100 ms)\n";
+        << " ms (target under 100 ms) the worst of the window runs' " << stalls.join(u", "_s)
+        << " ms\n";
     if (streaming->peak_memory_bytes)
         out << "peak memory: " << fixed(*streaming->peak_memory_bytes / 1e6, 0)
             << " MB (target under 200 MB)\n";

@@ -64,6 +64,7 @@ std::optional<StreamingResult> bench_streaming(
             return std::nullopt;
         window_runs << *run;
         result.longest_stall_ms = std::max(result.longest_stall_ms, run->longest_stall_ms);
+        result.stalls_ms << run->longest_stall_ms;
         result.lines_in_pane
             = std::min(result.lines_in_pane, fake_lines_in_pane(window.pane_widget()));
         if (round == rounds - 1)

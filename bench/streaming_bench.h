@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -9,6 +10,7 @@ struct StreamingResult
     double window_ms = 0; // median press-to-end time through the window
     double bare_ms = 0; // median time a bare QProcess takes to read and discard the same output
     double longest_stall_ms = 0; // over all window runs
+    QList<double> stalls_ms; // the longest of each window run, in the order run
     int lines_in_pane = 0; // fewest fake lines found in the pane, in order, after any run
     int pane_updates = 0; // of the median window run
     double first_line_ms = 0; // of the median window run
