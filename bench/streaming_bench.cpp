@@ -18,18 +18,16 @@ namespace {
 constexpr int bare_runs_per_round = 3;
 
 // How many of the fake lines the pane shows, each whole and in its place after the command
-// echo, counted in the pane's document.
+// echo, counted in the pane's plain text.
 int fake_lines_in_pane(QPlainTextEdit *pane)
 {
-    QTextBlock block = pane->document()->firstBlock().next();
+    const QStringList lines = pane->toPlainText().split(u'\n');
     int found = 0;
-    while (block.isValid() && found < fake_line_count
-        && block.text() == QString::fromStdString(fake_line(found, "A"))) {
+    while (found + 1 < lines.size() && found < fake_line_count
+        && lines[found + 1] == QString::fromStdString(fake_line(found, "A")))
         ++found;
-        block = block.next();
-    }
     // The line after the last one is the empty line before the completion text.
-    return block.isValid() && block.text().isEmpty() ? found : 0;
+    return found + 1 < lines.size() && lines[found + 1].isEmpty() ? found : 0;
 }
 
 } // namespace

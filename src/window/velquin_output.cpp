@@ -24,6 +24,18 @@ void Velquin::update_output_once()
         return;
     // One insertion and one scroll however many texts are pending: per-text insertion is what
     // makes a pane fall behind a fast-writing program.
+    QString text = output_queue.join(QString());
+    // The document spends microseconds on every paragraph it creates, most of the cost of a
+    // flood of short lines, while a long paragraph is costly to lay out. So up to
+    // `lines_per_paragraph` lines share a paragraph, broken by line separators, and the last line
+    // end of a flush always ends a paragraph. The pane's plain text reads them back as "\n".
+    constexpr int lines_per_paragraph = 64;
+    const qsizetype last_line_end = text.lastIndexOf(u'\n');
+    int lines = 0;
+    for (qsizetype i = 0; i < last_line_end; ++i) {
+        if (text[i] == u'\n' && ++lines % lines_per_paragraph != 0)
+            text[i] = QChar::LineSeparator;
+    }
     // The program's output is kept out of the undo history: recording it costs a tenth of the
     // insertion time and memory for every line, and an undo would erase xtb's lines. Turning the
     // history off empties it, so the user's own edits can be undone until the next output.
@@ -31,7 +43,7 @@ void Velquin::update_output_once()
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(output_queue.join(QString()));
+    end.insertText(text);
     document->setUndoRedoEnabled(true);
     output_queue.clear();
     QScrollBar *bar = output_text->verticalScrollBar();

@@ -69,6 +69,29 @@ private slots:
         QVERIFY(pane->verticalScrollBar()->maximum() > 0);
     }
 
+    void many_lines_read_back_exactly_and_survive_an_undo()
+    {
+        WindowFixture window;
+        QString lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += u"line %1 of the output\n"_s.arg(i);
+        window.velquin->queue_output(lines + u"partial"_s);
+        window.velquin->update_output_once();
+        window.velquin->queue_output(u" end\n"_s);
+        window.velquin->update_output_once();
+        const QString expected = lines + u"partial end\n"_s;
+        QCOMPARE(window.pane(), expected);
+
+        auto *pane = window.widget<QPlainTextEdit>("output_text");
+        pane->undo(); // the program's output is no edit of the user's
+        QCOMPARE(window.pane(), expected);
+
+        const QString path = window.folder.filePath(u"many.log"_s);
+        window.dialogs.file_answers << path;
+        window.velquin->save_log();
+        QCOMPARE(read_all(path), (expected + u'\n' + author_info()).toUtf8());
+    }
+
     void save_log_writes_pane_md_input_and_about_text_data()
     {
         QTest::addColumn<QString>("task");
