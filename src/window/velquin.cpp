@@ -17,7 +17,7 @@ constexpr QSize window_size{900, 700};
 }
 
 Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
-                 const QString &executable_dir, Clock clock)
+    const QString &executable_dir, Clock clock)
     : root(root)
     , m_dialogs(dialogs)
     , m_bridge(bridge)

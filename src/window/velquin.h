@@ -44,9 +44,6 @@ public:
 
     const QString &work_dir() const { return m_work_dir; }
 
-    // Shows an error box for each of xtb and obabel that is not on the search path.
-    bool check_dependencies();
-    void create_widgets();
     void on_task_change();
     void open_file_dialog();
     void handle_drop(const QStringList &paths);
@@ -54,7 +51,6 @@ public:
     std::optional<QString> convert_to_xyz(const QString &input_file);
     void run_calculation();
     void stop_calculation();
-    void add_draw_button();
     void open_molecule_drawer();
     void monitor_files();
     // Takes a drawn molecule's XYZ file as the input; false when the file is gone.
@@ -68,6 +64,10 @@ public:
     const QString &selected_file() const { return file_path; }
 
 private:
+    // Shows an error box for each of xtb and obabel that is not on the search path.
+    bool check_dependencies();
+    void create_widgets();
+    void add_draw_button();
     // Queues a message and shows it at once.
     void output(const QString &message);
     QString task() const;
