@@ -13,11 +13,10 @@ namespace {
 const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 
 // Sends a drop of `urls` to `target` as the platform would deliver it.
-bool drop_on(QWidget *target, const QList<QUrl> &urls)
+bool drop_on(QWidget *target, const QList<QUrl> &urls, QPointF inside = QPointF(2, 2))
 {
     QMimeData data;
     data.setUrls(urls);
-    const QPointF inside(2, 2);
     QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
@@ -171,6 +170,16 @@ private slots:
         QVERIFY(!enter.isAccepted());
         QCOMPARE(window.velquin->selected_file(), QString());
         QCOMPARE(window.pane(), QString());
+    }
+
+    void a_drop_on_the_draw_button_is_not_taken()
+    {
+        WindowFixture window;
+        window.root.show();
+        auto *button = window.widget<QWidget>("draw_button");
+        QVERIFY(!drop_on(window.widget<QWidget>("drop_frame"), files({u"/data/mol.pdb"_s}),
+            QPointF(button->geometry().center())));
+        QCOMPARE(window.velquin->selected_file(), QString());
     }
 
     void conversion_with_obabel_writes_xyz_beside_the_input()
