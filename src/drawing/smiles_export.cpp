@@ -2,11 +2,11 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/request_rules.h"
+#include "tools/obabel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringEncoder>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -68,33 +68,12 @@ std::optional<ExportFiles> claim_files(
     return std::nullopt;
 }
 
-struct ObabelRun
-{
-    QString start_error;
-    bool crashed = false;
-    int exit_code = -1;
-    QString error_text;
-};
-
 // obabel's standard output goes where the server's goes; its error output is kept for the
 // answer and still written to the log stream.
-ObabelRun run_obabel(const QStringList &arguments)
+CapturedRun run_obabel(const QStringList &arguments)
 {
-    ObabelRun run;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    process.start(u"obabel"_s, arguments);
-    if (!process.waitForStarted(-1)) {
-        run.start_error = process.errorString();
-        return run;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const QByteArray error_output = process.readAllStandardError();
-    write_to_log_stream(error_output);
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exit_code = process.exitCode();
-    run.error_text = QString::fromLocal8Bit(error_output).trimmed();
+    const CapturedRun run = run_to_end(u"obabel"_s, arguments, StandardOutput::Forwarded);
+    write_to_log_stream(run.error_output);
     return run;
 }
 
@@ -106,10 +85,11 @@ QString command_text(const QStringList &arguments)
 ExportResult convert(const ExportFiles &files)
 {
     const QStringList arguments = gen3d_arguments(files);
-    const ObabelRun run = run_obabel(arguments);
+    const CapturedRun run = run_obabel(arguments);
     if (!run.start_error.isEmpty())
         return failure(u"无法启动 obabel: "_s + run.start_error);
-    QString details = run.error_text.isEmpty() ? QString() : u": "_s + run.error_text;
+    const QString error_text = QString::fromLocal8Bit(run.error_output).trimmed();
+    const QString details = error_text.isEmpty() ? QString() : u": "_s + error_text;
     if (run.crashed)
         return failure(u"命令 %1 异常结束%2"_s.arg(command_text(arguments), details));
     if (run.exit_code != 0) {

@@ -83,10 +83,13 @@ std::optional<QString> decode_locale_text(const QByteArray &bytes)
     return text;
 }
 
-CapturedRun run_to_end(const QString &program, const QStringList &arguments)
+CapturedRun run_to_end(
+    const QString &program, const QStringList &arguments, StandardOutput standard_output)
 {
     CapturedRun run;
     QProcess process;
+    if (standard_output == StandardOutput::Forwarded)
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.start(program, arguments);
     if (!process.waitForStarted(-1)) {
         run.start_error = process.errorString();

@@ -29,5 +29,10 @@ struct CapturedRun
     QByteArray error_output;
 };
 
+// Where a program's standard output goes: captured, or to this program's own standard output.
+enum class StandardOutput { Captured, Forwarded };
+
 // Runs `program` and waits for it without a time limit. Only for callers that may block.
-CapturedRun run_to_end(const QString &program, const QStringList &arguments);
+// The error output is always captured.
+CapturedRun run_to_end(const QString &program, const QStringList &arguments,
+    StandardOutput standard_output = StandardOutput::Captured);
