@@ -10,6 +10,7 @@
 #include <QTest>
 #include <httplib.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // Every record of the test process goes to one file, so a test can read what a request logged.
@@ -74,6 +75,24 @@ public:
         client.set_url_encode(false);
         client.set_keep_alive(false);
         return client;
+    }
+
+    // Sends a request as written, for methods and headers the client's helpers would change;
+    // no answer when the connection failed.
+    std::optional<httplib::Response> send(const QByteArray &method, const QByteArray &path,
+        const std::string &body = {}, const httplib::Headers &headers = {}) const
+    {
+        httplib::Request request;
+        request.method = method.toStdString();
+        request.path = path.toStdString();
+        request.body = body;
+        request.headers = headers;
+        httplib::Response response;
+        httplib::Error error = httplib::Error::Success;
+        auto connection = client();
+        if (!connection.send(request, response, error))
+            return std::nullopt;
+        return response;
     }
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port); }

@@ -161,17 +161,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, allow);
         ServerFixture server;
-        httplib::Request request;
-        request.method = method.toStdString();
-        request.path = path.toStdString();
-        if (method == "POST" || method == "PUT" || method == "DELETE")
-            request.body = "{}";
-        auto client = server.client();
-        httplib::Response response;
-        httplib::Error error = httplib::Error::Success;
-        QVERIFY(client.send(request, response, error));
-        QCOMPARE(response.status, status);
-        QCOMPARE(QByteArray::fromStdString(response.get_header_value("Allow")), allow);
+        const bool with_body = method == "POST" || method == "PUT" || method == "DELETE";
+        const auto response = server.send(method, path, with_body ? "{}" : "");
+        QVERIFY(response);
+        QCOMPARE(response->status, status);
+        QCOMPARE(QByteArray::fromStdString(response->get_header_value("Allow")), allow);
     }
 
     // Every request, whatever it reaches, is logged first with its header lines and its body.
@@ -203,17 +197,10 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, logged_body);
         ServerFixture server;
-        httplib::Request request;
-        request.method = method.toStdString();
-        request.path = path.toStdString();
-        request.body = body.toStdString();
-        request.headers = {{"Cookie", "session=s3cr3t"}, {"Authorization", "Basic czNjcjN0"},
-            {"X-Velquin", "drawn"}};
         const qint64 offset = log().size();
-        auto client = server.client();
-        httplib::Response response;
-        httplib::Error error = httplib::Error::Success;
-        QVERIFY(client.send(request, response, error));
+        QVERIFY(server.send(method, path, body.toStdString(),
+            {{"Cookie", "session=s3cr3t"}, {"Authorization", "Basic czNjcjN0"},
+                {"X-Velquin", "drawn"}}));
 
         const QStringList records = app_records(log().records_since(offset));
         QVERIFY(records.size() >= 2);
@@ -248,20 +235,16 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QString, host);
         ServerFixture server;
-        httplib::Request request;
-        request.method = method.toStdString();
-        request.path = path.toStdString();
         const QString value = host.contains(u"%1"_s) ? host.arg(server.port) : host;
-        request.headers = {{"Host", value.toStdString()}};
+        httplib::Headers headers = {{"Host", value.toStdString()}};
+        std::string body;
         if (method == "POST") {
-            request.headers.emplace("Content-Type", "application/json");
-            request.body = R"({"smiles":"O"})";
+            headers.emplace("Content-Type", "application/json");
+            body = R"({"smiles":"O"})";
         }
-        auto client = server.client();
-        httplib::Response response;
-        httplib::Error error = httplib::Error::Success;
-        QVERIFY(client.send(request, response, error));
-        QCOMPARE(response.status, 403);
+        const auto response = server.send(method, path, body, headers);
+        QVERIFY(response);
+        QCOMPARE(response->status, 403);
         QVERIFY(server.work_files().isEmpty());
     }
 
