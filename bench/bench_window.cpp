@@ -1,6 +1,6 @@
 #include "bench_window.h"
 
-#include "calc/xtb_run.h"
+#include "calc/run_control.h"
 #include "stall_watch.h"
 
 #include <QDir>
@@ -39,8 +39,8 @@ std::optional<TimedRun> BenchWindow::run(bool watch_stalls)
         stalls.start();
     clock.start();
     widget<QPushButton>("run_button")->click();
-    auto *xtb_run = root.findChild<XtbRun *>();
-    if (!xtb_run)
+    const RunControl &runs = velquin->run_control();
+    if (runs.state() != RunState::Running)
         return std::nullopt;
     // From here on the pane holds the command echo; whatever it gains is the run's output.
     QObject::connect(pane, &QPlainTextEdit::blockCountChanged, &loop, [&] {
@@ -48,7 +48,7 @@ std::optional<TimedRun> BenchWindow::run(bool watch_stalls)
             timed.first_line_ms = clock.nsecsElapsed() / 1e6;
     });
     // Connected after the window's own handler, so this runs once the window has reported.
-    QObject::connect(xtb_run, &XtbRun::ended, &loop, [&] {
+    QObject::connect(&runs, &RunControl::xtb_ended, &loop, [&] {
         timed.milliseconds = clock.nsecsElapsed() / 1e6;
         loop.quit();
     });

@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -22,18 +25,38 @@ constexpr int stop_grace_ms = 3000;
 // repaints, and still short pauses of the window.
 constexpr int pipe_bytes = 256 * 1024;
 #endif
+
+// Runs in the child between fork and exec, so only async-signal-safe calls. A refusal of either
+// leaves the system's default.
+[[maybe_unused]] void prepare_child()
+{
+#ifdef Q_OS_UNIX
+    // xtb keeps large arrays on the stack; with a desktop's usual 8 MiB it dies of SIGSEGV on
+    // molecules of a few hundred atoms. Windows and macOS set a program's stack when it is linked.
+    rlimit stack{};
+    if (::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != stack.rlim_max) {
+        stack.rlim_cur = stack.rlim_max;
+        ::setrlimit(RLIMIT_STACK, &stack);
+    }
+#endif
+#ifdef Q_OS_LINUX
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_bytes);
+#endif
+}
+
 } // namespace
 
-XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
+XtbRun::XtbRun(
+    QStringList command, QString xyz_file, const QProcessEnvironment &environment, QObject *parent)
     : QObject(parent)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
-#ifdef Q_OS_LINUX
-    // Runs in the child once its output is the pipe; a refusal leaves the default size.
-    m_process.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_bytes); });
+    m_process.setProcessEnvironment(environment);
+#ifdef Q_OS_UNIX
+    m_process.setChildProcessModifier(&prepare_child);
 #endif
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &XtbRun::read_output);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -53,6 +76,15 @@ XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
             const int code = status == QProcess::CrashExit ? -exit_code : exit_code;
             emit ended({RunEnd::Kind::Exited, code, m_stop_requested, {}});
         });
+}
+
+XtbRun::~XtbRun()
+{
+    m_process.disconnect(this);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
 }
 
 void XtbRun::start()

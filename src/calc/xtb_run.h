@@ -17,14 +17,19 @@ struct RunEnd
 };
 
 // One calculation: enters the input's folder, runs xtb there with its output and error merged,
-// and hands over each complete line as soon as a read delivers it. Driven by the event loop, so
-// the window stays responsive without a thread of its own.
+// and hands over each complete line as soon as a read delivers it. xtb gets the largest stack the
+// system allows: its default is too small for molecules of a few hundred atoms. Driven by the event
+// loop, so the window stays responsive without a thread of its own.
 class XtbRun final : public QObject
 {
     Q_OBJECT
 
 public:
-    XtbRun(QStringList command, QString xyz_file, QObject *parent = nullptr);
+    XtbRun(QStringList command, QString xyz_file,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+        QObject *parent = nullptr);
+    // A run dropped while xtb still runs ends xtb at once and reports nothing.
+    ~XtbRun() override;
 
     // Emits `ended` with a failure, after returning, when the folder or the program fails.
     void start();

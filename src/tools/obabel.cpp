@@ -83,6 +83,18 @@ std::optional<QString> decode_locale_text(const QByteArray &bytes)
     return text;
 }
 
+std::optional<QString> conversion_failure(const CapturedRun &run, qint64 output_size)
+{
+    if (!run.start_error.isEmpty())
+        return run.start_error;
+    const auto errors = decode_locale_text(run.error_output);
+    if (!errors)
+        return u"obabel 的输出不是有效的文本"_s;
+    if (run.crashed || run.exit_code != 0 || output_size <= 0)
+        return *errors;
+    return std::nullopt;
+}
+
 CapturedRun run_to_end(
     const QString &program, const QStringList &arguments, StandardOutput standard_output)
 {

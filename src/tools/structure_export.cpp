@@ -1,8 +1,5 @@
 #include "tools/structure_export.h"
 
-#include <QFileInfo>
-#include <QTimer>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,39 +47,4 @@ QString export_report(const QString &format, const CapturedRun &run, qint64 outp
     const QString errors = with_plain_line_ends(*err);
     return u"\nERROR: 格式转换失败\n"_s + u"OpenBabel错误: "_s
         + (errors.isEmpty() ? u"未知错误"_s : errors) + u'\n' + attempted_command(format);
-}
-
-StructureExport::StructureExport(QString format, QObject *parent)
-    : QObject(parent)
-    , m_format(std::move(format))
-{
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        CapturedRun run;
-        run.start_error = m_process.errorString();
-        QTimer::singleShot(0, this, [this, run] { finish(run); });
-    });
-    connect(
-        &m_process, &QProcess::finished, this, [this](int exit_code, QProcess::ExitStatus status) {
-            CapturedRun run;
-            run.exit_code = exit_code;
-            run.crashed = status == QProcess::CrashExit;
-            run.standard_output = m_process.readAllStandardOutput();
-            run.error_output = m_process.readAllStandardError();
-            finish(run);
-        });
-}
-
-void StructureExport::start()
-{
-    m_process.start(u"obabel"_s, export_arguments(m_format));
-}
-
-void StructureExport::finish(const CapturedRun &run)
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    emit finished(export_report(m_format, run, QFileInfo(export_file_name(m_format)).size()));
 }

@@ -2,9 +2,6 @@
 
 #include "tools/obabel.h"
 
-#include <QObject>
-#include <QProcess>
-
 // The optimised structure's file name in the run's folder, and what it is exported to.
 inline constexpr auto optimised_structure = "xtbopt.xyz";
 QString export_file_name(const QString &format);
@@ -13,24 +10,3 @@ QStringList export_arguments(const QString &format);
 // The texts shown in the output pane for a finished export to `format`. `output_size` is the
 // size of the written file: obabel reports most failures with status 0 and an empty file.
 QString export_report(const QString &format, const CapturedRun &run, qint64 output_size);
-
-// Runs obabel on the optimised structure in the current folder without blocking the window,
-// and reports once with the texts to show.
-class StructureExport final : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit StructureExport(QString format, QObject *parent = nullptr);
-    void start();
-
-signals:
-    void finished(const QString &report);
-
-private:
-    void finish(const CapturedRun &run);
-
-    QString m_format;
-    QProcess m_process;
-    bool m_finished = false;
-};

@@ -43,6 +43,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
         return;
 
     create_widgets();
+    connect_runs();
     install_task_watch();
     add_draw_button();
     m_ready = true;

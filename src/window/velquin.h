@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calc/run_control.h"
+#include "calc/run_files.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -9,8 +12,6 @@
 class Dialogs;
 class DrawingBridge;
 class FileAreaEvents;
-class XtbRun;
-struct RunEnd;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -47,8 +48,6 @@ public:
     void on_task_change();
     void open_file_dialog();
     void handle_drop(const QStringList &paths);
-    // Converts a structure file to XYZ beside it; no path when it failed (reported already).
-    std::optional<QString> convert_to_xyz(const QString &input_file);
     void run_calculation();
     void stop_calculation();
     void open_molecule_drawer();
@@ -62,6 +61,7 @@ public:
     void queue_output(const QString &message) { output_queue.append(message); }
 
     const QString &selected_file() const { return file_path; }
+    const RunControl &run_control() const { return m_runs; }
 
 private:
     // Shows an error box for each of xtb and obabel that is not on the search path.
@@ -74,11 +74,14 @@ private:
     void take_selection(const QString &path);
     void install_task_watch();
 
-    enum class RunButton { Run, Stop };
-    void set_run_button(RunButton state);
+    // Shows the line and the box of a failed conversion; false then.
+    bool report_conversion(const CapturedRun &run, const QString &output_file);
+    void connect_runs();
+    void update_run_button();
     void on_run_button();
-    void start_run(const QStringList &command, const QString &xyz_file);
-    void on_run_ended(XtbRun *run, const RunEnd &end);
+    void on_converted(const CapturedRun &run);
+    void run_xtb_on(const QString &xyz_file);
+    void on_xtb_ended(const RunEnd &end);
     void export_structure();
     void complete_run();
     void finish_run();
@@ -96,9 +99,11 @@ private:
     QStringList output_queue;
     const QString author_info;
     QString default_md_inp;
-    // The run whose output the pane shows; empty when no run is going.
-    XtbRun *process = nullptr;
-    RunButton m_run_button_state = RunButton::Run;
+    // The calculation's programs and the one state value that every action reads.
+    RunControl m_runs;
+    // The input being converted, and the files of the run's folder before xtb started.
+    QString m_converting;
+    RunFiles m_run_files;
     bool server_started = false;
     bool monitor_active = false;
 

@@ -4,8 +4,8 @@
 #include "window/velquin.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -70,10 +70,12 @@ void Velquin::save_log()
     if (path.isEmpty())
         return;
 
-    // Text mode writes the platform's line ends.
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        && file.write(log->toUtf8()) >= 0 && file.flush();
+    // The log reaches the path whole or not at all: an earlier file there stays as it was until
+    // every byte of the new one is on disk. Text mode writes the platform's line ends.
+    QSaveFile file(path);
+    const QByteArray bytes = log->toUtf8();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Text)
+        && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
         m_dialogs.show_box(
@@ -81,7 +83,6 @@ void Velquin::save_log()
         output(u"ERROR: 保存日志失败："_s + reason + u'\n');
         return;
     }
-    file.close();
     m_dialogs.show_box(
         Dialogs::Box::Information, QStringLiteral("Success"), u"日志已保存到 "_s + path);
 }

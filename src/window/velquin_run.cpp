@@ -1,40 +1,78 @@
 // Starting, following, finishing and stopping a calculation.
 #include "calc/md_input.h"
 #include "calc/xtb_command.h"
-#include "calc/xtb_run.h"
+#include "calc/xtb_environment.h"
+#include "tools/obabel.h"
 #include "tools/structure_export.h"
 #include "window/dialogs.h"
 #include "window/velquin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Files of xtb's that only count when the run itself wrote them.
+const QString gfnff_topology = u"gfnff_topo"_s;
+} // namespace
+
+void Velquin::connect_runs()
+{
+    QObject::connect(&m_runs, &RunControl::converted, &m_runs,
+        [this](const CapturedRun &run) { on_converted(run); });
+    QObject::connect(&m_runs, &RunControl::lines, &m_runs, [this](const QString &text) {
+        queue_output(text);
+        update_output_once();
+    });
+    QObject::connect(
+        &m_runs, &RunControl::xtb_ended, &m_runs, [this](const RunEnd &end) { on_xtb_ended(end); });
+    QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {
+        output(report);
+        complete_run();
+    });
+}
+
 void Velquin::run_calculation()
 {
+    const RunState state = m_runs.state();
+    if (state != RunState::Idle && state != RunState::Stopping)
+        return; // a calculation is under way; the button does not offer a run now
     if (file_path.isEmpty()) {
         show_error(u"请先选择文件"_s);
         return;
     }
-
-    QString xyz_file = file_path;
-    if (!file_path.toLower().endsWith(u".xyz"_s)) {
-        status_label->setText(u"正在转换文件格式..."_s);
-        output(u"正在转换文件格式...\n"_s);
-        const std::optional<QString> converted = convert_to_xyz(file_path);
-        if (!converted) {
-            status_label->setText(u"转换失败"_s);
-            return;
-        }
-        xyz_file = *converted;
+    if (file_path.toLower().endsWith(u".xyz"_s)) {
+        run_xtb_on(file_path);
+        return;
     }
+    status_label->setText(u"正在转换文件格式..."_s);
+    output(u"正在转换文件格式...\n"_s);
+    m_converting = file_path;
+    m_runs.convert(file_path, converted_xyz_path(file_path));
+    update_run_button();
+}
 
+void Velquin::on_converted(const CapturedRun &run)
+{
+    const QString xyz_file = converted_xyz_path(m_converting);
+    if (!report_conversion(run, xyz_file)) {
+        status_label->setText(u"转换失败"_s);
+        finish_run();
+        return;
+    }
+    run_xtb_on(xyz_file);
+}
+
+void Velquin::run_xtb_on(const QString &xyz_file)
+{
     const QString task_text = task();
     if (task_text != u"md"_s) {
         output_text->clear();
@@ -52,60 +90,52 @@ void Velquin::run_calculation()
         .custom_params = custom_entry->text(),
         .molden = molden_check->isChecked(),
     });
+    // Every early end gives the button back; a conversion that led here is over.
+    const auto refuse = [this](const QString &line) {
+        if (!line.isEmpty())
+            output(line);
+        finish_run();
+    };
     if (command.end == CommandEnd::UnknownMethod) {
         output(u"ERROR：Quibbard知道他发明了这种gfn方法吗？\n"_s);
         show_error(u"Quibbard知道他发明了这种gfn方法吗？"_s);
-        return;
+        return refuse({});
     }
+    const QString folder = QFileInfo(xyz_file).path();
     if (task_text == u"md"_s) {
-        const MdInputWrite written
-            = write_md_input(QFileInfo(xyz_file).path(), md_text->toPlainText());
+        const MdInputWrite written = write_md_input(folder, md_text->toPlainText());
         if (!written.error.isEmpty()) {
             const QString message = u"保存MD参数文件失败："_s + written.error + u'\n';
             output(message);
             show_error(message);
-            return;
+            return refuse({});
         }
         output(u"已生成MD参数文件: "_s + written.path + u'\n');
     }
-    if (command.end == CommandEnd::SpinNotWhole) {
-        output(u"自旋多重度必须是整数，计算未开始。\n"_s);
-        return;
-    }
-    if (command.end == CommandEnd::CustomNotSplittable) {
-        output(u"自定义参数无法拆分（引号没有配对，或以反斜杠结尾），计算未开始。\n"_s);
-        return;
+    if (command.end == CommandEnd::SpinNotWhole)
+        return refuse(u"自旋多重度必须是整数，计算未开始。\n"_s);
+    if (command.end == CommandEnd::CustomNotSplittable)
+        return refuse(u"自定义参数无法拆分（引号没有配对，或以反斜杠结尾），计算未开始。\n"_s);
+
+    // xtb reads a GFN-FF topology left in its folder whenever the atom count matches, even
+    // one written for another molecule, and then computes that molecule's bonds.
+    if (command.arguments.contains(u"--gfnff"_s)) {
+        const QString topology = QDir(folder).filePath(gfnff_topology);
+        if (QFileInfo::exists(topology) && QFile::remove(topology))
+            output(u"已删除旧的 gfnff_topo，xtb 会为这个分子重新生成拓扑。\n"_s);
     }
 
     output(u"运行命令: "_s + command.arguments.join(u' ') + u'\n');
     status_label->setText(u"计算进行中..."_s);
-    set_run_button(RunButton::Stop);
-    start_run(command.arguments, xyz_file);
+    m_run_files = RunFiles(folder, {QString::fromLatin1(optimised_structure)});
+    m_runs.start_xtb(command.arguments, xyz_file,
+        xtb_environment(
+            QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
+    update_run_button();
 }
 
-void Velquin::start_run(const QStringList &command, const QString &xyz_file)
+void Velquin::on_xtb_ended(const RunEnd &end)
 {
-    auto *run = new XtbRun(command, xyz_file, root);
-    process = run;
-    // A stopped run may still be draining when the next one starts: whatever it delivers after
-    // that belongs to no run on screen and is dropped.
-    QObject::connect(run, &XtbRun::lines, root, [this, run](const QString &text) {
-        if (process != run)
-            return;
-        queue_output(text);
-        update_output_once();
-    });
-    QObject::connect(
-        run, &XtbRun::ended, root, [this, run](const RunEnd &end) { on_run_ended(run, end); });
-    run->start();
-}
-
-void Velquin::on_run_ended(XtbRun *run, const RunEnd &end)
-{
-    run->deleteLater();
-    if (process != run)
-        return;
-
     if (end.kind == RunEnd::Kind::Failed) {
         output(u"计算失败：\n"_s + end.failure + u'\n' + author_info);
         show_error(u"计算失败：\n"_s + end.failure);
@@ -115,10 +145,8 @@ void Velquin::on_run_ended(XtbRun *run, const RunEnd &end)
         output(u"\n计算完成！\n"_s + author_info);
         export_structure();
     } else {
-        if (!end.stop_requested) {
-            output(u"\nERROR: xtb 异常退出，退出码 "_s + QString::number(end.exit_code) + u'\n');
-            status_label->setText(u"计算失败"_s);
-        }
+        output(u"\nERROR: xtb 异常退出，退出码 "_s + QString::number(end.exit_code) + u'\n');
+        status_label->setText(u"计算失败"_s);
         finish_run();
     }
 }
@@ -131,20 +159,15 @@ void Velquin::export_structure()
         complete_run();
         return;
     }
-    if (!QFileInfo::exists(QString::fromLatin1(optimised_structure))) {
+    // Only this run's structure is its result: an earlier run's file may lie in the folder.
+    if (!m_run_files.written(QString::fromLatin1(optimised_structure))) {
         output(u"\nERROR: 找不到优化后的结构文件 "_s + QString::fromLatin1(optimised_structure)
             + u'\n');
         complete_run();
         return;
     }
-    auto *exporting = new StructureExport(format, root);
-    QObject::connect(
-        exporting, &StructureExport::finished, root, [this, exporting](const QString &report) {
-            exporting->deleteLater();
-            output(report);
-            complete_run();
-        });
-    exporting->start();
+    m_runs.export_structure(format);
+    update_run_button();
 }
 
 void Velquin::complete_run()
@@ -155,33 +178,35 @@ void Velquin::complete_run()
 
 void Velquin::finish_run()
 {
-    process = nullptr;
-    set_run_button(RunButton::Run);
+    m_runs.finish();
+    update_run_button();
 }
 
 void Velquin::stop_calculation()
 {
-    XtbRun *run = process;
-    if (!run || !run->child_running()) {
+    if (!m_runs.stop()) {
         m_dialogs.show_box(Dialogs::Box::Information, u"信息"_s, u"没有正在运行的计算。"_s);
         return;
     }
-    run->stop();
     output(u"已刹车！\n"_s);
     status_label->setText(u"计算已停止"_s);
-    set_run_button(RunButton::Run);
+    update_run_button();
 }
 
-void Velquin::set_run_button(RunButton state)
+void Velquin::update_run_button()
 {
-    m_run_button_state = state;
-    run_button->setText(state == RunButton::Run ? u"运行计算"_s : u"停止计算"_s);
+    const RunState state = m_runs.state();
+    const bool stops = state == RunState::Running || state == RunState::Exporting;
+    run_button->setText(stops ? u"停止计算"_s : u"运行计算"_s);
+    // The conversion cannot be stopped, and a second press must not start another.
+    run_button->setEnabled(state != RunState::Converting);
 }
 
 void Velquin::on_run_button()
 {
-    if (m_run_button_state == RunButton::Run)
-        run_calculation();
-    else
+    const RunState state = m_runs.state();
+    if (state == RunState::Running || state == RunState::Exporting)
         stop_calculation();
+    else
+        run_calculation();
 }

@@ -39,25 +39,14 @@ void Velquin::show_error(const QString &text)
     m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, text);
 }
 
-std::optional<QString> Velquin::convert_to_xyz(const QString &input_file)
+bool Velquin::report_conversion(const CapturedRun &run, const QString &output_file)
 {
-    const QString output_file = converted_xyz_path(input_file);
-    // The window waits for obabel: a conversion is short and the run cannot go on without it.
-    const CapturedRun run = run_to_end(u"obabel"_s, conversion_arguments(input_file, output_file));
-
-    QString failure;
-    if (!run.start_error.isEmpty()) {
-        failure = run.start_error;
-    } else if (const auto errors = decode_locale_text(run.error_output); !errors) {
-        failure = u"obabel 的输出不是有效的文本"_s;
-    } else if (run.crashed || run.exit_code != 0 || QFileInfo(output_file).size() == 0) {
-        // obabel reports most failures ("0 molecules converted") with status 0 and an empty file.
-        failure = *errors;
-    } else {
+    const std::optional<QString> failure = conversion_failure(run, QFileInfo(output_file).size());
+    if (!failure) {
         output(u"文件格式转换成功: "_s + base_name(output_file) + u'\n');
-        return output_file;
+        return true;
     }
-    output(u"ERROR: 文件格式转换失败: "_s + failure + u'\n');
-    show_error(u"文件格式转换失败:\n"_s + failure);
-    return std::nullopt;
+    output(u"ERROR: 文件格式转换失败: "_s + *failure + u'\n');
+    show_error(u"文件格式转换失败:\n"_s + *failure);
+    return false;
 }

@@ -6,6 +6,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -197,6 +202,36 @@ private slots:
         QCOMPARE(box.pane_at_that_moment, QStringLiteral("result\n")); // the box came first
         QCOMPARE(window.pane(), u"result\nERROR: 保存日志失败："_s + reason + u'\n');
     }
+
+#ifdef Q_OS_UNIX
+    // A full disk, as a file-size limit: the write comes up short after 4,096 bytes.
+    void a_log_cut_short_is_not_claimed_and_the_earlier_one_stays()
+    {
+        WindowFixture window;
+        const QString path = window.folder.filePath(u"run.log"_s);
+        QVERIFY(write_file(path, "the earlier log\n"));
+        type_into_pane(window, QString(20000, u'x') + u'\n');
+        window.dialogs.file_answers << path;
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        window.velquin->save_log();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous_handler);
+
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(window.dialogs.boxes.constFirst().title, u"ERROR"_s);
+        QVERIFY(window.dialogs.boxes.constFirst().text.startsWith(u"保存日志失败：\n"_s));
+        QVERIFY(window.pane().contains(u"\nERROR: 保存日志失败："_s));
+        QCOMPARE(read_all(path), QByteArray("the earlier log\n"));
+        QCOMPARE(QDir(window.folder.path()).entryList({u"run.log*"_s}, QDir::Files),
+            QStringList{u"run.log"_s});
+    }
+#endif
 };
 
 QTEST_MAIN(TestOutputLog)

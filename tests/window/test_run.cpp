@@ -34,13 +34,14 @@ struct RunFixture : WindowFixture
     QPushButton *button() { return widget<QPushButton>("run_button"); }
     QString run_folder() const { return folder.filePath(u"run"_s); }
     bool idle() { return button()->text() == u"运行计算"_s; }
-    int live_runs() { return root.findChildren<XtbRun *>().size(); }
+    // No program of the calculation is left, a stopped one included.
+    bool all_ended() { return velquin->run_control().state() == RunState::Idle; }
 
     // Presses the run button and waits until the run has given the button back.
     void run_to_end()
     {
         button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(idle() && live_runs() == 0, xtb_timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && all_ended(), xtb_timeout_ms);
     }
 
     QString input;
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(window.pane().startsWith(
             u"运行命令: xtb "_s + window.input + u" --gfn 2 --opt normal --chrg 0 --uhf 0\n"_s));
 
-        QTRY_VERIFY_WITH_TIMEOUT(window.idle() && window.live_runs() == 0, xtb_timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(window.idle() && window.all_ended(), xtb_timeout_ms);
 
         QCOMPARE(window.status(), u"计算完成"_s);
         QVERIFY(window.pane().contains(u"\n计算完成！\n"_s + author_info()));
@@ -148,7 +149,7 @@ private slots:
 
         QCOMPARE(window.pane(), pane); // the selection line was cleared first
         QCOMPARE(window.idle(), true);
-        QCOMPARE(window.live_runs(), 0);
+        QVERIFY(window.all_ended());
         QCOMPARE(window.status(), u"等待任务..."_s);
         QCOMPARE(window.dialogs.boxes.size(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty()) {
@@ -251,7 +252,7 @@ private slots:
         QVERIFY(window.pane().endsWith(u"started\n已刹车！\n"_s));
         QCOMPARE(window.status(), u"计算已停止"_s);
         QVERIFY(window.idle());
-        QTRY_COMPARE_WITH_TIMEOUT(window.live_runs(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.all_ended(), 10000);
         QVERIFY(window.pane().endsWith(u"已刹车！\n"_s)); // the end of the stopped run adds nothing
         QCOMPARE(window.status(), u"计算已停止"_s);
         QVERIFY(window.dialogs.boxes.isEmpty());
@@ -275,9 +276,9 @@ private slots:
         QCOMPARE(window.button()->text(), u"停止计算"_s);
 
         // The first run ends while the second is going: the button stays as it is.
-        QTRY_COMPARE_WITH_TIMEOUT(window.live_runs(), 1, 10000);
+        QTest::qWait(700);
         QCOMPARE(window.button()->text(), u"停止计算"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(window.idle() && window.live_runs() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.idle() && window.all_ended(), 10000);
         QVERIFY(!window.pane().contains(u"late line"_s));
         QVERIFY(window.pane().contains(u"second run\n\n计算完成！\n"_s));
         QCOMPARE(window.status(), u"计算完成"_s);

@@ -1,3 +1,4 @@
+#include "support/fake_program.h"
 #include "support/window_fixture.h"
 
 #include <QDir>
@@ -32,6 +33,13 @@ QList<QUrl> files(const QStringList &paths)
     for (const QString &path : paths)
         urls << QUrl::fromLocalFile(path);
     return urls;
+}
+
+// Presses the run button and waits until the calculation has ended.
+void run_and_wait(WindowFixture &window)
+{
+    window.widget<QPushButton>("run_button")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.velquin->run_control().state() == RunState::Idle, 60000);
 }
 
 } // namespace
@@ -187,16 +195,40 @@ private slots:
         WindowFixture window;
         const QString input = window.folder.filePath(u"MOL.PDB"_s);
         QVERIFY(QFile::copy(fixtures + u"/water.pdb"_s, input));
+        window.dialogs.file_answers << input;
+        window.velquin->open_file_dialog();
+        FakePrograms fake;
+        fake.add(u"xtb"_s, "exit 0\n");
 
-        const auto converted = window.velquin->convert_to_xyz(input);
+        run_and_wait(window);
 
         const QString expected = window.folder.path() + QDir::separator() + u"MOL_converted.xyz"_s;
-        QCOMPARE(converted, std::optional<QString>(expected));
         QFile xyz(expected);
         QVERIFY(xyz.open(QIODevice::ReadOnly));
         QCOMPARE(xyz.readLine().trimmed(), QByteArray("3"));
-        QCOMPARE(window.pane(), u"文件格式转换成功: MOL_converted.xyz\n"_s);
+        QVERIFY(window.pane().startsWith(u"运行命令: xtb "_s + expected + u' '));
         QVERIFY(window.dialogs.boxes.isEmpty());
+    }
+
+    void the_window_answers_while_obabel_converts()
+    {
+        WindowFixture window;
+        const QString input = window.folder.filePath(u"slow.pdb"_s);
+        QVERIFY(QFile::copy(fixtures + u"/water.pdb"_s, input));
+        window.dialogs.file_answers << input;
+        window.velquin->open_file_dialog();
+        FakePrograms fake;
+        fake.add(u"obabel"_s, "sleep 0.5\nexit 1\n");
+        auto *button = window.widget<QPushButton>("run_button");
+
+        button->click();
+
+        QCOMPARE(window.status(), u"正在转换文件格式..."_s);
+        QVERIFY(window.pane().endsWith(u"正在转换文件格式...\n"_s));
+        QVERIFY(!button->isEnabled()); // a second press would start a second conversion
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(window.status(), u"转换失败"_s);
+        QCOMPARE(button->text(), u"运行计算"_s);
     }
 
     void conversion_failures_are_reported_line_then_box_data()
@@ -219,17 +251,20 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content.toUtf8());
         file.close();
+        window.dialogs.file_answers << input;
+        window.velquin->open_file_dialog();
         const QByteArray saved_path = qgetenv("PATH");
         if (!obabel_on_path)
             qputenv("PATH", window.folder.path().toLocal8Bit());
 
-        const auto converted = window.velquin->convert_to_xyz(input);
+        run_and_wait(window);
         qputenv("PATH", saved_path);
 
-        QVERIFY(!converted.has_value());
-        QVERIFY(window.pane().startsWith(u"ERROR: 文件格式转换失败: "_s));
-        const QString description
-            = window.pane().mid(u"ERROR: 文件格式转换失败: "_s.size()).chopped(1);
+        const QString failure_line = u"ERROR: 文件格式转换失败: "_s;
+        const qsizetype at = window.pane().indexOf(failure_line);
+        QVERIFY(at > 0);
+        QVERIFY(window.pane().endsWith(u'\n'));
+        const QString description = window.pane().mid(at + failure_line.size()).chopped(1);
         QVERIFY(!description.isEmpty());
         QVERIFY2(description.contains(description_part), qPrintable(description));
         QCOMPARE(window.dialogs.boxes.size(), 1);
@@ -238,6 +273,7 @@ private slots:
         QCOMPARE(box.title, u"ERROR"_s);
         QCOMPARE(box.text, u"文件格式转换失败:\n"_s + description);
         QCOMPARE(box.pane_at_that_moment, window.pane()); // the line came before the box
+        QCOMPARE(window.status(), u"转换失败"_s);
     }
 };
 

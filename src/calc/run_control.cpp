@@ -1,0 +1,106 @@
+#include "calc/run_control.h"
+
+#include "tools/captured_process.h"
+#include "tools/structure_export.h"
+
+#include <QFileInfo>
+
+RunControl::RunControl(QObject *parent)
+    : QObject(parent)
+{ }
+
+RunControl::~RunControl()
+{
+    // The window is going: its programs end with it, and nothing they say reaches it any more.
+    for (QObject *child : children())
+        child->disconnect(this);
+    delete m_run;
+    delete m_stopped;
+    delete m_helper;
+}
+
+void RunControl::convert(const QString &input_file, const QString &output_file)
+{
+    Q_ASSERT(m_state == RunState::Idle || m_state == RunState::Stopping);
+    drop_stopped_run();
+    m_state = RunState::Converting;
+    m_helper = new CapturedProcess(this);
+    connect(m_helper, &CapturedProcess::finished, this, [this](const CapturedRun &run) {
+        std::exchange(m_helper, nullptr)->deleteLater();
+        emit converted(run);
+    });
+    m_helper->start(QStringLiteral("obabel"), conversion_arguments(input_file, output_file));
+}
+
+void RunControl::start_xtb(
+    const QStringList &command, const QString &xyz_file, const QProcessEnvironment &environment)
+{
+    Q_ASSERT(m_state != RunState::Running && m_state != RunState::Exporting);
+    drop_stopped_run();
+    m_state = RunState::Running;
+    auto *run = new XtbRun(command, xyz_file, environment, this);
+    m_run = run;
+    connect(run, &XtbRun::lines, this, [this, run](const QString &text) {
+        // A stopped run's last lines still show, until another run has started.
+        if (run == m_run || (run == m_stopped && m_state == RunState::Stopping))
+            emit lines(text);
+    });
+    connect(run, &XtbRun::ended, this, [this, run](const RunEnd &end) { on_xtb_ended(run, end); });
+    run->start();
+}
+
+bool RunControl::stop()
+{
+    if (m_state != RunState::Running || !m_run || !m_run->child_running())
+        return false;
+    m_run->stop();
+    drop_stopped_run();
+    m_stopped = std::exchange(m_run, nullptr);
+    m_state = RunState::Stopping;
+    return true;
+}
+
+void RunControl::export_structure(const QString &format)
+{
+    Q_ASSERT(m_state == RunState::Running && !m_run);
+    m_state = RunState::Exporting;
+    m_helper = new CapturedProcess(this);
+    connect(m_helper, &CapturedProcess::finished, this, [this, format](const CapturedRun &run) {
+        std::exchange(m_helper, nullptr)->deleteLater();
+        emit exported(export_report(format, run, QFileInfo(export_file_name(format)).size()));
+    });
+    m_helper->start(QStringLiteral("obabel"), export_arguments(format));
+}
+
+void RunControl::finish()
+{
+    Q_ASSERT(!m_run && !m_helper);
+    m_state = m_stopped ? RunState::Stopping : RunState::Idle;
+}
+
+void RunControl::on_xtb_ended(XtbRun *run, const RunEnd &end)
+{
+    // The run may not be deleted while it is still inside its own signal.
+    run->deleteLater();
+    if (run == m_stopped) {
+        m_stopped = nullptr;
+        if (m_state == RunState::Stopping)
+            m_state = RunState::Idle;
+        return;
+    }
+    if (run != m_run)
+        return;
+    m_run = nullptr;
+    emit xtb_ended(end);
+}
+
+void RunControl::drop_stopped_run()
+{
+    // A stopped run that is still ending belongs to no run on screen any more; it is deleted
+    // once it has ended.
+    if (m_stopped) {
+        m_stopped->disconnect(this);
+        connect(m_stopped, &XtbRun::ended, m_stopped, &QObject::deleteLater);
+        m_stopped = nullptr;
+    }
+}

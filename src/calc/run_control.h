@@ -1,0 +1,65 @@
+#pragma once
+
+#include "calc/xtb_run.h"
+#include "tools/obabel.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CapturedProcess;
+
+// Where the one calculation of the window stands. Every user action and every program's end
+// reads this one value.
+enum class RunState {
+    Idle, // nothing runs (a stopped xtb may still be ending, see Stopping)
+    Converting, // obabel converts the input to XYZ
+    Running, // xtb has been started and has not ended
+    Stopping, // xtb was asked to stop and has not ended yet; a new run may start
+    Exporting, // xtb has ended and obabel exports the optimised structure
+};
+
+// Owns the programs of a calculation: the conversion, xtb and the export. A program's handle is
+// dropped the moment it has ended, and a stopped xtb that is still ending is kept apart from the
+// run that may start after it, so no handle ever names a program that is gone or not the
+// current one. Everything it reports arrives through the event loop, never inside a call.
+class RunControl final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunControl(QObject *parent = nullptr);
+    ~RunControl() override;
+
+    RunState state() const { return m_state; }
+
+    // Idle or Stopping → Converting; reports through `converted`.
+    void convert(const QString &input_file, const QString &output_file);
+    // Idle, Stopping or Converting → Running.
+    void start_xtb(const QStringList &command, const QString &xyz_file,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    // Running → Stopping when xtb is running; false (and nothing changes) when it has not
+    // started yet or has ended already.
+    bool stop();
+    // After `xtb_ended` with success: → Exporting; reports through `exported`.
+    void export_structure(const QString &format);
+    // The end of the calculation after `converted`, `xtb_ended` or `exported`, or when it ends
+    // before a program started: → Idle (Stopping while a stopped xtb is still ending).
+    void finish();
+
+signals:
+    void converted(const CapturedRun &run);
+    // xtb's lines of the current run, and of a stopped run until another run starts.
+    void lines(const QString &text);
+    // The end of the current xtb; a stopped run's end is not reported.
+    void xtb_ended(const RunEnd &end);
+    void exported(const QString &report);
+
+private:
+    void on_xtb_ended(XtbRun *run, const RunEnd &end);
+    void drop_stopped_run();
+
+    RunState m_state = RunState::Idle;
+    XtbRun *m_run = nullptr; // the current xtb, a child of this object
+    XtbRun *m_stopped = nullptr; // a stopped xtb still ending, a child of this object
+    CapturedProcess *m_helper = nullptr; // obabel converting or exporting, a child of this object
+};
