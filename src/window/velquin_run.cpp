@@ -1,5 +1,6 @@
 // Starting, following, finishing and stopping a calculation.
 #include "calc/md_input.h"
+#include "calc/structure_check.h"
 #include "calc/xtb_command.h"
 #include "calc/xtb_environment.h"
 #include "tools/obabel.h"
@@ -90,10 +91,13 @@ void Velquin::run_xtb_on(const QString &xyz_file)
         .custom_params = custom_entry->text(),
         .molden = molden_check->isChecked(),
     });
-    // Every early end gives the button back; a conversion that led here is over.
+    // Every early end gives the button back. After a conversion the status would still say
+    // that one is going on.
     const auto refuse = [this](const QString &line) {
         if (!line.isEmpty())
             output(line);
+        if (m_runs.state() == RunState::Converting)
+            status_label->setText(u"计算未开始"_s);
         finish_run();
     };
     if (command.end == CommandEnd::UnknownMethod) {
@@ -116,6 +120,13 @@ void Velquin::run_xtb_on(const QString &xyz_file)
         return refuse(u"自旋多重度必须是整数，计算未开始。\n"_s);
     if (command.end == CommandEnd::CustomNotSplittable)
         return refuse(u"自定义参数无法拆分（引号没有配对，或以反斜杠结尾），计算未开始。\n"_s);
+    // A file that cannot be opened is left to the run, which reports why.
+    if (QFile file(xyz_file); file.open(QIODevice::ReadOnly)) {
+        const QString refusal
+            = check_structure(file.readAll(), base_name(xyz_file), command.arguments);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+    }
 
     // xtb reads a GFN-FF topology left in its folder whenever the atom count matches, even
     // one written for another molecule, and then computes that molecule's bonds.

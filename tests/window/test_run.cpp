@@ -158,6 +158,16 @@ private slots:
         }
     }
 
+    void two_molecules_are_refused_once_converted()
+    {
+        RunFixture window(u"two_molecules.sdf"_s);
+        window.run_to_end();
+        // The pane was cleared after the conversion, as before every run that is not MD.
+        QCOMPARE(window.pane(), u"文件里有 2 个分子，一次只能算一个啦。计算未开始。\n"_s);
+        QCOMPARE(window.status(), u"计算未开始"_s);
+        QVERIFY(window.dialogs.boxes.isEmpty());
+    }
+
     void no_selection_is_refused_with_a_box()
     {
         WindowFixture window;
