@@ -1,0 +1,163 @@
+// Runs of the real xtb whose result used to be wrong without a word: a stale structure exported,
+// another molecule's GFN-FF topology, a method that could not find its parameters, a large
+// molecule that crashed for want of stack.
+#include "support/files.h"
+#include "support/window_fixture.h"
+#include "window/output_log.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+constexpr int xtb_timeout_ms = 300000;
+
+struct OutcomeWindow : WindowFixture
+{
+    OutcomeWindow()
+    {
+        if (!velquin->ready())
+            qFatal("the window did not start: xtb or obabel missing from the search path");
+        QDir(folder.path()).mkdir(u"run"_s);
+    }
+
+    QString in_run(const QString &name) const { return folder.filePath(u"run/"_s + name); }
+
+    void select(const QString &path)
+    {
+        dialogs.file_answers << path;
+        velquin->open_file_dialog();
+    }
+
+    void run_to_end()
+    {
+        widget<QPushButton>("run_button")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+    }
+
+    // The energy of xtb's final box, "| TOTAL ENERGY  -1.209232312857 Eh |".
+    double total_energy()
+    {
+        static const QRegularExpression box(u"\\| TOTAL ENERGY\\s+(-?\\d+\\.\\d+) Eh"_s);
+        const auto match = box.match(pane());
+        return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    }
+};
+
+// A straight-chain alkane CnH2n+2 in a rough zigzag: enough for a single point.
+QByteArray alkane(int carbons)
+{
+    QByteArray atoms;
+    int count = 0;
+    const auto add = [&](const char *element, double x, double y, double z) {
+        atoms += QByteArray(element) + ' ' + QByteArray::number(x, 'f', 4) + ' '
+            + QByteArray::number(y, 'f', 4) + ' ' + QByteArray::number(z, 'f', 4) + '\n';
+        ++count;
+    };
+    for (int i = 0; i < carbons; ++i) {
+        const double x = i * 1.255, y = i % 2 ? 0.89 : 0.0, side = i % 2 ? 1.0 : -1.0;
+        add("C", x, y, 0);
+        add("H", x, y + side * 0.63, 0.89);
+        add("H", x, y + side * 0.63, -0.89);
+    }
+    add("H", -1.0, 0.4, 0);
+    add("H", (carbons - 1) * 1.255 + 1.0, (carbons - 1) % 2 ? 1.29 : 0.4, 0);
+    return QByteArray::number(count) + "\n\n" + atoms;
+}
+
+} // namespace
+
+class TestRunOutcomes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void an_earlier_runs_structure_is_not_exported()
+    {
+        OutcomeWindow window;
+        QVERIFY(QFile::copy(fixtures + u"/ethanol_obabel.xyz"_s, window.in_run(u"xtbopt.xyz"_s)));
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, window.in_run(u"water.xyz"_s)));
+        window.select(window.in_run(u"water.xyz"_s));
+        window.combo("task_combo")->setCurrentText(u"sp"_s);
+        window.combo("export_combo")->setCurrentText(u"mol"_s);
+
+        window.run_to_end();
+
+        QVERIFY(window.pane().endsWith(u"\n计算完成！\n"_s + author_info()
+            + u"\nERROR: 找不到优化后的结构文件 xtbopt.xyz\n"_s));
+        QVERIFY(!QFile::exists(window.in_run(u"xtbopt.mol"_s)));
+        QCOMPARE(window.status(), u"计算完成"_s);
+    }
+
+    void a_gfnff_topology_of_another_molecule_is_not_read()
+    {
+        OutcomeWindow window;
+        for (const QString name : {u"ethanol_obabel.xyz"_s, u"dimethyl_ether_obabel.xyz"_s})
+            QVERIFY(QFile::copy(fixtures + u'/' + name, window.in_run(name)));
+        window.combo("method_combo")->setCurrentText(u"gfnff"_s);
+        window.combo("task_combo")->setCurrentText(u"sp"_s);
+        window.select(window.in_run(u"ethanol_obabel.xyz"_s));
+        window.run_to_end();
+        QVERIFY(QFile::exists(window.in_run(u"gfnff_topo"_s)));
+
+        // Both have nine atoms, so xtb would take ethanol's bonds for dimethyl ether.
+        window.select(window.in_run(u"dimethyl_ether_obabel.xyz"_s));
+        window.run_to_end();
+
+        QVERIFY(window.pane().startsWith(
+            u"已删除旧的 gfnff_topo，xtb 会为这个分子重新生成拓扑。\n运行命令: "_s));
+        QCOMPARE(qRound(window.total_energy() * 1e5), qRound(-1.209232312857 * 1e5));
+    }
+
+    void every_method_in_the_list_runs_data()
+    {
+        QTest::addColumn<QString>("method");
+        for (const char *method : {"gfn0-xtb", "gfn1-xtb", "gfn2-xtb", "gfnff"})
+            QTest::newRow(method) << QString::fromLatin1(method);
+    }
+    void every_method_in_the_list_runs()
+    {
+        QFETCH(QString, method);
+        // A stock install: xtb finds the GFN0 parameters only when told where they are.
+        const QByteArray saved = qgetenv("XTBPATH");
+        qunsetenv("XTBPATH");
+        OutcomeWindow window;
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, window.in_run(u"water.xyz"_s)));
+        window.select(window.in_run(u"water.xyz"_s));
+        window.combo("method_combo")->setCurrentText(method);
+        window.combo("task_combo")->setCurrentText(u"sp"_s);
+        window.run_to_end();
+        if (!saved.isNull())
+            qputenv("XTBPATH", saved);
+        QVERIFY(!window.pane().contains(u"not found"_s));
+        // xtb 6.5.1's GFN0 then reads memory it never wrote, depending on the path's length, and
+        // may stop with "Error allocating … bytes" (its own open bug): the parameters were found.
+        if (method == u"gfn0-xtb"_s && window.pane().contains(u"Error allocating"_s)) {
+            QVERIFY(window.pane().contains(u"Polar bond correction"_s));
+            QSKIP("xtb 6.5.1's own allocation fault in GFN0 for this path");
+        }
+        QVERIFY2(window.status() == u"计算完成"_s, qPrintable(window.pane().right(1500)));
+        QVERIFY(window.total_energy() < 0);
+    }
+
+    void a_molecule_of_six_hundred_atoms_runs()
+    {
+        OutcomeWindow window;
+        QVERIFY(write_file(window.in_run(u"alkane.xyz"_s), alkane(200)));
+        window.select(window.in_run(u"alkane.xyz"_s));
+        window.combo("task_combo")->setCurrentText(u"sp"_s);
+        window.run_to_end();
+        QVERIFY2(window.status() == u"计算完成"_s, qPrintable(window.pane().right(2000)));
+        QVERIFY(window.total_energy() < -600);
+    }
+};
+
+QTEST_MAIN(TestRunOutcomes)
+#include "test_run_outcomes.moc"
