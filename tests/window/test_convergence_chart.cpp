@@ -32,13 +32,17 @@ void feed(ConvergenceChart &chart, const QString &fixture)
         chart.on_event(event);
 }
 
-// Whether the view, painted, shows the series' colour somewhere in its plot.
+// Whether the view, painted, shows the series' colour inside the plot area (the legend, which
+// shows every colour, lies outside it).
 bool painted_in(ConvergenceChart &chart, const QLineSeries *series)
 {
     const QImage image = chart.grab().toImage();
+    const QRect plot = chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea()))
+                           .boundingRect()
+                           .intersected(image.rect());
     const QRgb colour = series->color().rgb();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
             if (image.pixel(x, y) == colour)
                 return true;
         }
@@ -112,12 +116,16 @@ private slots:
     void thousands_of_cycles_reach_the_chart_in_one_batch()
     {
         ConvergenceChart chart;
+        chart.resize(640, 420);
         chart.on_event(OptimisationSetup{5000, 1e-6, 1e-4});
         for (int cycle = 1; cycle <= 5000; ++cycle)
             chart.on_event(OptimisationCycle{cycle, -42.0 - cycle * 1e-6, 1.0 / cycle});
-        QCOMPARE(series_named(chart, u"能量"_s)->count(), 0);
+        QLineSeries *energy = series_named(chart, u"能量"_s);
+        QCOMPARE(energy->count(), 0);
+        QVERIFY(!painted_in(chart, energy));
         chart.flush();
-        QCOMPARE(series_named(chart, u"能量"_s)->count(), 5000);
+        QCOMPARE(energy->count(), 5000);
+        QVERIFY(painted_in(chart, energy));
         QCOMPARE(series_named(chart, u"梯度范数"_s)->count(), 5000);
     }
 
