@@ -14,6 +14,30 @@ constexpr double kcal_per_hartree = 627.5094740631;
 // A batch every tenth of a second keeps the chart live without redrawing for every point.
 constexpr int batch_ms = 100;
 
+// A curve keeps every point, but draws at most twice this many: more than a chart's width of
+// pixels shows nothing new and makes each redraw slower.
+constexpr qsizetype drawn_buckets = 150;
+
+// Each run of neighbouring points shrunk to its lowest and highest, in their order, so that a
+// spike still shows.
+QList<QPointF> drawn(const QList<QPointF> &points)
+{
+    if (points.size() <= 2 * drawn_buckets)
+        return points;
+    const qsizetype per_bucket = (points.size() + drawn_buckets - 1) / drawn_buckets;
+    QList<QPointF> shown;
+    shown.reserve(2 * drawn_buckets + 1);
+    for (qsizetype start = 0; start < points.size(); start += per_bucket) {
+        const auto first = points.cbegin() + start;
+        const auto last = points.cbegin() + std::min(start + per_bucket, points.size());
+        const auto [low, high]
+            = std::minmax_element(first, last, [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        shown << (low < high ? *low : *high) << (low < high ? *high : *low);
+    }
+    shown << points.last();
+    return shown;
+}
+
 double whole_tick_interval(double span)
 {
     for (double power = 1;; power *= 10) {
@@ -174,7 +198,7 @@ void ConvergenceChart::flush()
         if (curve->changed) {
             // One replacement draws the whole batch; appending point by point would redraw for
             // each of them.
-            curve->series->replace(curve->points);
+            curve->series->replace(drawn(curve->points));
             curve->changed = false;
         }
     }

@@ -118,15 +118,24 @@ private slots:
         ConvergenceChart chart;
         chart.resize(640, 420);
         chart.on_event(OptimisationSetup{5000, 1e-6, 1e-4});
-        for (int cycle = 1; cycle <= 5000; ++cycle)
-            chart.on_event(OptimisationCycle{cycle, -42.0 - cycle * 1e-6, 1.0 / cycle});
+        for (int cycle = 1; cycle <= 5000; ++cycle) {
+            // A spike at cycle 2500 must survive the thinning of what is drawn.
+            const double gradient = cycle == 2500 ? 10.0 : 1.0 / cycle;
+            chart.on_event(OptimisationCycle{cycle, -42.0 - cycle * 1e-6, gradient});
+        }
         QLineSeries *energy = series_named(chart, u"能量"_s);
         QCOMPARE(energy->count(), 0);
         QVERIFY(!painted_in(chart, energy));
         chart.flush();
-        QCOMPARE(energy->count(), 5000);
         QVERIFY(painted_in(chart, energy));
-        QCOMPARE(series_named(chart, u"梯度范数"_s)->count(), 5000);
+
+        // Far fewer points drawn than a chart's width of pixels, from the first to the last.
+        const QLineSeries *gradient = series_named(chart, u"梯度范数"_s);
+        QVERIFY(gradient->count() <= 400);
+        QCOMPARE(gradient->at(0), QPointF(1, 1.0));
+        QCOMPARE(gradient->at(gradient->count() - 1), QPointF(5000, 1.0 / 5000));
+        QVERIFY(gradient->points().contains(QPointF(2500, 10.0)));
+        QCOMPARE(energy->at(energy->count() - 1).x(), 5000.0);
     }
 
     void a_new_run_starts_empty()
