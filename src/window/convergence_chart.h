@@ -17,7 +17,7 @@ class QValueAxis;
 // the gradient norm (logarithmic) against the cycle; for MD the temperature and the energies
 // (kcal/mol against the first) against the simulated time. Points come in as xtb writes them and
 // reach the chart together a few times a second, so a fast stream of cycles costs one redraw
-// per batch, not one per point.
+// per batch, not one per point; a long curve is drawn thinned to a few hundred points.
 class ConvergenceChart final : public QChartView
 {
     Q_OBJECT
