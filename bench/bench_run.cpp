@@ -3,11 +3,13 @@
 // what the window adds to a real xtb run. Prints one figure a line; the targets are guides,
 // nothing here fails on a slow figure.
 #include "fake_lines.h"
+#include "reader_bench.h"
 #include "real_run_bench.h"
 #include "streaming_bench.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +18,8 @@ namespace {
 // Odd counts, so each median is one measured run.
 constexpr int streaming_rounds = 3;
 constexpr int real_run_rounds = 11;
+constexpr int reader_pairs = 9;
+constexpr int chart_rounds = 5;
 
 const QString fake_xtb = QStringLiteral(BENCH_FAKE_XTB);
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
@@ -60,6 +64,23 @@ int main(int argc, char *argv[])
             << " MB (target under 200 MB)\n";
     else
         out << "peak memory: not available on this system (target under 200 MB)\n";
+    out.flush();
+
+    const PairedRatio reader = bench_reader_cost(
+        QStringLiteral(BENCH_XTB_FIXTURES) + u"/opt_ethanol.out"_s, fake_line_count, reader_pairs);
+    out << "reader cost: " << fixed(reader.median, 3) << " (spread " << fixed(reader.low, 3)
+        << " to " << fixed(reader.high, 3) << ", " << reader.pairs
+        << " interleaved pairs) decoding real xtb output, " << fake_line_count
+        << " lines, with the output reader against without it: " << fixed(reader.with_ms, 1)
+        << " ms / " << fixed(reader.without_ms, 1) << " ms\n";
+    const QList<double> chart_stalls = bench_chart_stalls(5000, chart_rounds);
+    QStringList chart_figures;
+    for (double stall : chart_stalls)
+        chart_figures << fixed(stall, 1);
+    out << "chart stall: "
+        << fixed(*std::max_element(chart_stalls.cbegin(), chart_stalls.cend()), 1)
+        << " ms (target under 16 ms) the worst of " << chart_figures.join(u", "_s)
+        << " ms, the live chart following 5000 optimisation cycles\n";
     out.flush();
 
     QString failure;

@@ -7,6 +7,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt Charts' CMake package needs Qt OpenGL's, which --no-install-recommends leaves out.
+  qt6-charts-dev libqt6opengl6-dev
   libcpp-httplib-dev nlohmann-json3-dev
   xtb openbabel
   nodejs npm

@@ -1,0 +1,316 @@
+#include "calc/xtb_output_reader.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringView skip_blanks(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return text.sliced(i);
+}
+
+// The first word of `text` after any blanks, and what follows it.
+std::pair<QStringView, QStringView> first_word(QStringView text)
+{
+    text = skip_blanks(text);
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u' ')
+        ++end;
+    return {text.first(end), text.sliced(end)};
+}
+
+std::optional<double> number_at(QStringView text)
+{
+    bool ok = false;
+    const double value = first_word(text).first.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<int> whole_number_at(QStringView text)
+{
+    bool ok = false;
+    const int value = first_word(text).first.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The number after `label` when `text` begins with it.
+std::optional<double> value_after(QStringView text, QStringView label)
+{
+    return text.startsWith(label) ? number_at(text.sliced(label.size())) : std::nullopt;
+}
+
+// Every blank-separated word of `text` as a number, or nothing when one is not a number.
+std::optional<QList<double>> numbers(QStringView text)
+{
+    QList<double> values;
+    for (;;) {
+        const auto [word, rest] = first_word(text);
+        if (word.isEmpty())
+            return values;
+        bool ok = false;
+        values.append(word.toDouble(&ok));
+        if (!ok)
+            return std::nullopt;
+        text = rest;
+    }
+}
+
+// xtb's messages begin with the routine that raised them ("solv_model_loadInternalParam: ...");
+// the user needs only the words after it.
+QString without_routine(QStringView message)
+{
+    qsizetype i = 0;
+    while (i < message.size() && (message[i].isLetterOrNumber() || message[i] == u'_'))
+        ++i;
+    if (i > 0 && message.sliced(i).startsWith(u": "))
+        return message.sliced(i + 2).toString();
+    return message.toString();
+}
+
+} // namespace
+
+QList<XtbEvent> XtbOutputReader::feed_text(QStringView text)
+{
+    QList<XtbEvent> events;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf(u'\n');
+        const qsizetype length = end < 0 ? text.size() : end + 1;
+        if (std::optional<XtbEvent> event = feed(text.first(length)))
+            events.append(*event);
+        text = text.sliced(length);
+    }
+    return events;
+}
+
+std::optional<XtbEvent> XtbOutputReader::feed(QStringView line)
+{
+    if (line.endsWith(u'\n'))
+        line.chop(1);
+    qsizetype indent = 0;
+    while (indent < line.size() && line[indent] == u' ')
+        ++indent;
+    if (indent == line.size())
+        return {};
+    if (indent > 0)
+        return read_indented(line.sliced(indent), indent);
+
+    switch (line[0].unicode()) {
+    case u'.':
+        if (const qsizetype at = line.indexOf(u"CYCLE"); at > 0)
+            m_cycle = whole_number_at(line.sliced(at + 5)).value_or(m_cycle);
+        break;
+    case u'[':
+    case u'-':
+    case u'#':
+        read_block_line(line);
+        break;
+    case u'e':
+        if (line.startsWith(u"eigval :")) {
+            if (const auto values = numbers(line.sliced(8)); values && !values->isEmpty()) {
+                const double lowest = *std::min_element(values->cbegin(), values->cend());
+                m_result.lowest_frequency
+                    = std::min(lowest, m_result.lowest_frequency.value_or(lowest));
+            }
+        } else if (const auto minutes = value_after(line, u"estimated wall time")) {
+            return HessianEstimate{*minutes};
+        }
+        break;
+    case u'R':
+        if (line.startsWith(u"RMS gradient") && line.contains(u"INCOMPLETELY OPTIMIZED GEOMETRY")) {
+            const qsizetype colon = line.indexOf(u':');
+            const XtbWarning warning{XtbWarning::Kind::IncompleteOptimisation,
+                first_word(line.sliced(colon + 1)).first.toString()};
+            if (!m_result.warnings.contains(warning))
+                m_result.warnings.append(warning);
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+std::optional<XtbEvent> XtbOutputReader::read_indented(QStringView text, qsizetype indent)
+{
+    const auto add_warning = [this](XtbWarning::Kind kind) {
+        if (!m_result.warnings.contains(XtbWarning{kind, {}}))
+            m_result.warnings.append({kind, {}});
+    };
+
+    switch (text[0].unicode()) {
+    case u'*':
+        if (const auto energy = value_after(text, u"* total energy  :")) {
+            m_cycle_energy = *energy;
+        } else if (text.startsWith(u"*** GEOMETRY OPTIMIZATION CONVERGED AFTER")) {
+            m_result.optimisation = XtbResult::Optimisation::Converged;
+            m_result.optimisation_cycles = whole_number_at(text.sliced(41)).value_or(m_cycle);
+        } else if (text.startsWith(u"*** FAILED TO CONVERGE GEOMETRY OPTIMIZATION IN")) {
+            m_result.optimisation = XtbResult::Optimisation::NotConverged;
+            m_result.optimisation_cycles = whole_number_at(text.sliced(47)).value_or(m_cycle);
+        } else if (m_after_total && text.startsWith(u"* wall-time:")) {
+            // "0 d,  0 h,  0 min,  0.024 sec"
+            static constexpr double seconds_per[] = {86400, 3600, 60, 1};
+            double seconds = 0;
+            qsizetype part = 0;
+            for (QStringView piece : text.sliced(12).tokenize(u',')) {
+                if (part < 4)
+                    seconds += number_at(piece).value_or(0) * seconds_per[part];
+                ++part;
+            }
+            if (part == 4)
+                m_result.wall_seconds = seconds;
+            m_after_total = false;
+        }
+        break;
+    case u'g':
+        if (const auto norm = value_after(text, u"gradient norm :"); norm && m_cycle > 0) {
+            const OptimisationCycle cycle{m_cycle, m_cycle_energy, *norm};
+            m_result.last_cycle = cycle;
+            m_result.optimisation_cycles = m_cycle;
+            return cycle;
+        }
+        break;
+    case u':':
+        if (const auto cycles = value_after(text, u":   max. optcycles")) {
+            m_optimisation_setup.max_cycles = int(*cycles);
+        } else if (const auto energy = value_after(text, u":   energy convergence")) {
+            m_optimisation_setup.energy_threshold = *energy;
+        } else if (const auto gradient = value_after(text, u":   grad. convergence")) {
+            m_optimisation_setup.gradient_threshold = *gradient;
+            return m_optimisation_setup;
+        } else if (const auto count = value_after(text, u":  # imaginary freq.")) {
+            m_result.imaginary_count = int(*count);
+        } else if (const auto zpe = value_after(text, u":: zero point energy")) {
+            m_result.zero_point_energy = *zpe;
+        }
+        break;
+    case u'|':
+        if (const auto energy = value_after(text, u"| TOTAL ENERGY"))
+            m_result.total_energy = *energy;
+        else if (const auto enthalpy = value_after(text, u"| TOTAL ENTHALPY"))
+            m_result.total_enthalpy = *enthalpy;
+        else if (const auto free_energy = value_after(text, u"| TOTAL FREE ENERGY"))
+            m_result.total_free_energy = *free_energy;
+        else if (const auto norm = value_after(text, u"| GRADIENT NORM"))
+            m_result.gradient_norm = *norm;
+        else if (const auto gap = value_after(text, u"| HOMO-LUMO GAP"))
+            m_result.homo_lumo_gap = *gap;
+        break;
+    case u't':
+        if (text == u"total:") {
+            m_after_total = true;
+        } else if (const auto temperature = value_after(text, u"temperature /K     :")) {
+            m_md_setup.temperature = *temperature;
+        } else if (indent == 9 && text.startsWith(u"time (ps)")) {
+            m_in_md_table = true;
+            m_result.md_setup = m_md_setup;
+            return m_md_setup;
+        } else if (text.startsWith(u"thermostating problem")) {
+            add_warning(XtbWarning::Kind::ThermostatMissed);
+        }
+        break;
+    case u'M':
+        if (const auto total = value_after(text, u"MD time /ps        :")) {
+            m_md_setup.total_ps = *total;
+        } else if (text.startsWith(u"MD is unstable")) {
+            m_in_md_table = false;
+            add_warning(XtbWarning::Kind::MdUnstable);
+        }
+        break;
+    case u'd':
+        if (const auto step = value_after(text, u"dt /fs             :")) {
+            m_md_setup.step_fs = *step;
+        } else if (text.startsWith(u"dumpstep(trj) /fs  :")) {
+            // The interval in fs, then in steps.
+            m_md_setup.trajectory_every
+                = whole_number_at(first_word(text.sliced(20)).second).value_or(0);
+        }
+        break;
+    case u'm':
+        if (const auto steps = value_after(text, u"max steps          :"))
+            m_md_setup.max_steps = int(*steps);
+        break;
+    case u'a':
+        if (text.startsWith(u"average properties"))
+            m_in_md_table = false;
+        break;
+    case u'T':
+        if (const auto temperature = value_after(text, u"T                  :"))
+            m_result.md_mean_temperature = *temperature;
+        break;
+    default:
+        if (m_in_md_table && text[0].isDigit())
+            return read_md_step(text);
+        break;
+    }
+    return {};
+}
+
+std::optional<XtbEvent> XtbOutputReader::read_md_step(QStringView line)
+{
+    // step, ps, <Epot>, Ekin, <T>, T, Etot, and without a thermostat the drift as well.
+    const auto values = numbers(line);
+    if (!values || values->size() < 7 || values->size() > 8)
+        return {};
+    const QList<double> &v = *values;
+    const MdStep step{int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]};
+    m_result.last_md_step = step;
+    return step;
+}
+
+void XtbOutputReader::read_block_line(QStringView line)
+{
+    // ########################################################################
+    // [ERROR] Program stopped due to fatal error
+    // -2- Could not setup defaults
+    // -1- solv_model_loadInternalParam: solvent: 'foo' is not parametrized
+    // ########################################################################
+    if (line.startsWith(u"####")) {
+        m_block = Block::None;
+        return;
+    }
+    if (line.startsWith(u"[ERROR]")) {
+        m_block = line == u"[ERROR] Program stopped due to fatal error" ? Block::FatalError
+                                                                        : Block::RuntimeError;
+        return;
+    }
+    if (line.startsWith(u"[WARNING]")) {
+        m_block = line == u"[WARNING] Please study the warnings concerning your input carefully"
+            ? Block::InputWarnings
+            : Block::RuntimeWarning;
+        m_block_start = m_result.warnings.size();
+        return;
+    }
+    if (m_block == Block::None || line[0] != u'-')
+        return;
+    const qsizetype close = line.indexOf(u'-', 1);
+    bool ok = false;
+    const int level = close > 1 ? line.sliced(1, close - 1).toInt(&ok) : 0;
+    if (!ok)
+        return;
+    const QString message = without_routine(skip_blanks(line.sliced(close + 1)));
+    switch (m_block) {
+    case Block::FatalError:
+        if (level == 1)
+            m_result.fatal_error = message;
+        break;
+    case Block::RuntimeError:
+        if (const XtbWarning warning{XtbWarning::Kind::RuntimeError, message};
+            level == 1 && !m_result.warnings.contains(warning))
+            m_result.warnings.append(warning);
+        break;
+    case Block::InputWarnings:
+        // Printed from the last to the first: each goes before those of its block read so far.
+        m_result.warnings.insert(m_block_start, {XtbWarning::Kind::IgnoredInput, message});
+        break;
+    default:
+        // Runtime warnings either repeat what is read elsewhere (the Hessian on an unoptimised
+        // structure) or are routine (GFN-FF writes its missing topology file).
+        break;
+    }
+}

@@ -1,0 +1,229 @@
+#include "window/convergence_chart.h"
+
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kcal_per_hartree = 627.5094740631;
+// A batch every tenth of a second keeps the chart live without redrawing for every point.
+constexpr int batch_ms = 100;
+
+// A curve keeps every point, but draws at most twice this many: more than a chart's width of
+// pixels shows nothing new and makes each redraw slower.
+constexpr qsizetype drawn_buckets = 150;
+
+// Each run of neighbouring points shrunk to its lowest and highest, in their order, so that a
+// spike still shows.
+QList<QPointF> drawn(const QList<QPointF> &points)
+{
+    if (points.size() <= 2 * drawn_buckets)
+        return points;
+    const qsizetype per_bucket = (points.size() + drawn_buckets - 1) / drawn_buckets;
+    QList<QPointF> shown;
+    shown.reserve(2 * drawn_buckets + 1);
+    for (qsizetype start = 0; start < points.size(); start += per_bucket) {
+        const auto first = points.cbegin() + start;
+        const auto last = points.cbegin() + std::min(start + per_bucket, points.size());
+        const auto [low, high]
+            = std::minmax_element(first, last, [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        shown << (low < high ? *low : *high) << (low < high ? *high : *low);
+    }
+    shown << points.last();
+    return shown;
+}
+
+double whole_tick_interval(double span)
+{
+    for (double power = 1;; power *= 10) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            if (span / (factor * power) <= 8)
+                return factor * power;
+        }
+    }
+}
+
+} // namespace
+
+void ConvergenceChart::Range::include(double value)
+{
+    low = empty ? value : std::min(low, value);
+    high = empty ? value : std::max(high, value);
+    empty = false;
+}
+
+ConvergenceChart::ConvergenceChart(QWidget *parent)
+    : QChartView(new QChart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setAccessibleName(u"收敛曲线"_s);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    m_batch.setSingleShot(true);
+    m_batch.setInterval(batch_ms);
+    connect(&m_batch, &QTimer::timeout, this, &ConvergenceChart::flush);
+}
+
+void ConvergenceChart::clear()
+{
+    m_batch.stop();
+    chart()->removeAllSeries();
+    for (QAbstractAxis *axis : chart()->axes()) {
+        chart()->removeAxis(axis);
+        delete axis;
+    }
+    m_mode = Mode::Empty;
+    m_x_axis = m_left_axis = m_right_axis = nullptr;
+    m_log_axis = nullptr;
+    m_energy = m_gradient = m_threshold = m_temperature = m_potential = Curve{};
+    m_x_range = m_left_range = m_right_range = Range{};
+    m_reference_energy.reset();
+    m_gradient_threshold = 0;
+    m_md_setup = MdSetup{};
+}
+
+void ConvergenceChart::set_mode(Mode mode)
+{
+    if (m_mode == mode)
+        return;
+    if (m_mode != Mode::Empty)
+        clear();
+    m_mode = mode;
+    m_x_axis = new QValueAxis;
+    m_left_axis = new QValueAxis;
+    chart()->addAxis(m_x_axis, Qt::AlignBottom);
+    chart()->addAxis(m_left_axis, Qt::AlignLeft);
+    if (mode == Mode::Optimisation) {
+        m_x_axis->setTitleText(u"优化步数"_s);
+        m_x_axis->setLabelFormat(u"%d"_s);
+        m_x_axis->setTickType(QValueAxis::TicksDynamic);
+        m_x_axis->setTickAnchor(0);
+        m_left_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
+        m_log_axis = new QLogValueAxis;
+        m_log_axis->setTitleText(u"梯度范数 (Eh/bohr)"_s);
+        m_log_axis->setLabelFormat(u"%g"_s);
+        chart()->addAxis(m_log_axis, Qt::AlignRight);
+        m_energy = make_curve(u"能量"_s, m_left_axis);
+        m_gradient = make_curve(u"梯度范数"_s, m_log_axis);
+        m_threshold = make_curve(u"收敛阈值"_s, m_log_axis);
+        QPen dashed = m_threshold.series->pen();
+        dashed.setStyle(Qt::DashLine);
+        m_threshold.series->setPen(dashed);
+    } else {
+        m_x_axis->setTitleText(u"模拟时间 (ps)"_s);
+        m_left_axis->setTitleText(u"温度 (K)"_s);
+        m_right_axis = new QValueAxis;
+        m_right_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
+        chart()->addAxis(m_right_axis, Qt::AlignRight);
+        m_temperature = make_curve(u"温度"_s, m_left_axis);
+        m_energy = make_curve(u"总能量"_s, m_right_axis);
+        m_potential = make_curve(u"势能"_s, m_right_axis);
+    }
+}
+
+ConvergenceChart::Curve ConvergenceChart::make_curve(const QString &name, QAbstractAxis *y_axis)
+{
+    auto *series = new QLineSeries;
+    series->setName(name);
+    chart()->addSeries(series);
+    series->attachAxis(m_x_axis);
+    series->attachAxis(y_axis);
+    return Curve{series, {}, false};
+}
+
+double ConvergenceChart::relative_energy(double energy)
+{
+    if (!m_reference_energy)
+        m_reference_energy = energy;
+    return (energy - *m_reference_energy) * kcal_per_hartree;
+}
+
+void ConvergenceChart::add(Curve &curve, QPointF point, Range &y_range)
+{
+    curve.points.append(point);
+    curve.changed = true;
+    m_x_range.include(point.x());
+    y_range.include(point.y());
+    if (!m_batch.isActive())
+        m_batch.start();
+}
+
+void ConvergenceChart::on_event(const XtbEvent &event)
+{
+    if (const auto *setup = std::get_if<OptimisationSetup>(&event)) {
+        set_mode(Mode::Optimisation);
+        m_gradient_threshold = setup->gradient_threshold;
+        if (m_gradient_threshold > 0)
+            m_right_range.include(m_gradient_threshold);
+    } else if (const auto *cycle = std::get_if<OptimisationCycle>(&event)) {
+        set_mode(Mode::Optimisation);
+        add(m_energy, {double(cycle->cycle), relative_energy(cycle->energy)}, m_left_range);
+        // A logarithmic axis has no place for a zero.
+        if (cycle->gradient_norm > 0)
+            add(m_gradient, {double(cycle->cycle), cycle->gradient_norm}, m_right_range);
+    } else if (const auto *setup = std::get_if<MdSetup>(&event)) {
+        set_mode(Mode::Md);
+        m_md_setup = *setup;
+    } else if (const auto *step = std::get_if<MdStep>(&event)) {
+        set_mode(Mode::Md);
+        // At step 0 xtb has not measured a temperature yet and prints 0.
+        if (step->step > 0)
+            add(m_temperature, {step->time_ps, step->temperature}, m_left_range);
+        add(m_energy, {step->time_ps, relative_energy(step->total_energy)}, m_right_range);
+    }
+}
+
+void ConvergenceChart::on_frame(const TrajectoryFrame &frame)
+{
+    set_mode(Mode::Md);
+    add(m_potential, {m_md_setup.frame_ps(frame.index), relative_energy(frame.energy)},
+        m_right_range);
+}
+
+void ConvergenceChart::flush()
+{
+    m_batch.stop();
+    if (m_mode == Mode::Empty || m_x_range.empty)
+        return;
+    if (m_mode == Mode::Optimisation && m_gradient_threshold > 0) {
+        m_threshold.points = {{m_x_range.low, m_gradient_threshold},
+            {std::max(m_x_range.high, m_x_range.low + 1), m_gradient_threshold}};
+        m_threshold.changed = true;
+    }
+    for (Curve *curve : {&m_energy, &m_gradient, &m_threshold, &m_temperature, &m_potential}) {
+        if (curve->changed) {
+            // One replacement draws the whole batch; appending point by point would redraw for
+            // each of them.
+            curve->series->replace(drawn(curve->points));
+            curve->changed = false;
+        }
+    }
+
+    const auto padded = [](const Range &range, double least) {
+        const double margin = std::max((range.high - range.low) * 0.05, least);
+        return std::pair{range.low - margin, range.high + margin};
+    };
+    if (m_mode == Mode::Optimisation) {
+        const double high = std::max(m_x_range.high, m_x_range.low + 1);
+        m_x_axis->setRange(m_x_range.low, high);
+        // Cycles are whole numbers: grid lines at 1, 2 or 5 times a power of ten.
+        m_x_axis->setTickInterval(whole_tick_interval(high - m_x_range.low));
+    } else
+        m_x_axis->setRange(0, std::max(m_x_range.high, m_md_setup.total_ps));
+    if (!m_left_range.empty) {
+        const auto [low, high] = padded(m_left_range, 0.01);
+        m_left_axis->setRange(low, high);
+    }
+    if (!m_right_range.empty) {
+        if (m_log_axis) {
+            m_log_axis->setRange(m_right_range.low / 2, m_right_range.high * 2);
+        } else {
+            const auto [low, high] = padded(m_right_range, 0.01);
+            m_right_axis->setRange(low, high);
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calc/trajectory_reader.h"
+#include "calc/xtb_output.h"
+
+#include <QChartView>
+#include <QList>
+#include <QPointF>
+#include <QTimer>
+
+class QAbstractAxis;
+class QLineSeries;
+class QLogValueAxis;
+class QValueAxis;
+
+// The live chart of a run: for an optimisation the energy (kcal/mol above the first cycle's) and
+// the gradient norm (logarithmic) against the cycle; for MD the temperature and the energies
+// (kcal/mol against the first) against the simulated time. Points come in as xtb writes them and
+// reach the chart together a few times a second, so a fast stream of cycles costs one redraw
+// per batch, not one per point; a long curve is drawn thinned to a few hundred points.
+class ConvergenceChart final : public QChartView
+{
+    Q_OBJECT
+
+public:
+    explicit ConvergenceChart(QWidget *parent = nullptr);
+
+    // Empties the chart for a new run.
+    void clear();
+    void on_event(const XtbEvent &event);
+    // Frames of xtb.trj add the potential energy between the MD lines, which come every 200 steps.
+    void on_frame(const TrajectoryFrame &frame);
+    // Draws what has come in since the last batch; the batch timer calls it.
+    void flush();
+
+private:
+    enum class Mode { Empty, Optimisation, Md };
+    struct Curve
+    {
+        QLineSeries *series = nullptr;
+        QList<QPointF> points;
+        bool changed = false;
+    };
+    struct Range
+    {
+        double low = 0, high = 0;
+        bool empty = true;
+        void include(double value);
+    };
+
+    void set_mode(Mode mode);
+    Curve make_curve(const QString &name, QAbstractAxis *y_axis);
+    void add(Curve &curve, QPointF point, Range &y_range);
+    double relative_energy(double energy);
+
+    Mode m_mode = Mode::Empty;
+    QValueAxis *m_x_axis = nullptr;
+    QValueAxis *m_left_axis = nullptr;
+    QLogValueAxis *m_log_axis = nullptr; // the right axis of an optimisation
+    QValueAxis *m_right_axis = nullptr; // the right axis of an MD run
+    Curve m_energy, m_gradient, m_threshold, m_temperature, m_potential;
+    Range m_x_range, m_left_range, m_right_range;
+    std::optional<double> m_reference_energy;
+    double m_gradient_threshold = 0;
+    MdSetup m_md_setup;
+    QTimer m_batch;
+};

@@ -1,0 +1,147 @@
+#include "window/result_summary.h"
+
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString hartree(double value)
+{
+    return QString::number(value, 'f', 6) + u" Eh"_s;
+}
+
+QString seconds_text(double seconds)
+{
+    if (seconds < 60)
+        return QString::number(seconds, 'f', 3) + u" 秒"_s;
+    const int minutes = int(seconds / 60);
+    return u"%1 分 %2 秒"_s.arg(minutes).arg(seconds - minutes * 60.0, 0, 'f', 1);
+}
+
+QString optimisation_text(const XtbResult &result)
+{
+    switch (result.optimisation) {
+    case XtbResult::Optimisation::Converged:
+        return u"已收敛，%1 步"_s.arg(result.optimisation_cycles);
+    case XtbResult::Optimisation::NotConverged:
+        return u"未收敛，%1 步"_s.arg(result.optimisation_cycles);
+    case XtbResult::Optimisation::None:
+        break;
+    }
+    return result.last_cycle ? u"进行到第 %1 步"_s.arg(result.last_cycle->cycle) : QString();
+}
+
+} // namespace
+
+ResultSummary::ResultSummary(QWidget *parent)
+    : QWidget(parent)
+    , m_headline(new QLabel(this))
+    , m_notes(new QLabel(this))
+    , m_numbers(new QFormLayout)
+    , m_copy(new QPushButton(u"复制为纯文本"_s, this))
+{
+    QFont bold = m_headline->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    m_headline->setFont(bold);
+    m_headline->setAccessibleName(u"结论"_s);
+    m_notes->setWordWrap(true);
+    m_notes->setAccessibleName(u"警告和错误"_s);
+    m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_copy->setAccessibleDescription(u"把结果摘要作为纯文本复制到剪贴板"_s);
+    connect(m_copy, &QPushButton::clicked, this, &ResultSummary::copy_to_clipboard);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_headline);
+    layout->addWidget(m_notes);
+    layout->addLayout(m_numbers);
+    layout->addWidget(m_copy, 0, Qt::AlignLeft);
+    layout->addStretch();
+    clear();
+}
+
+void ResultSummary::clear()
+{
+    m_headline->clear();
+    m_notes->clear();
+    m_notes->hide();
+    while (m_numbers->rowCount() > 0)
+        m_numbers->removeRow(0);
+    m_lines.clear();
+    m_copy->setEnabled(false);
+}
+
+void ResultSummary::add_row(const QString &field, const QString &value)
+{
+    auto *name = new QLabel(field + u'：');
+    auto *shown = new QLabel(value);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setAccessibleName(field);
+    shown->setAccessibleDescription(field + u'：' + value);
+    name->setBuddy(shown);
+    m_numbers->addRow(name, shown);
+    m_lines << field + u'：' + value;
+}
+
+void ResultSummary::show_result(const RunVerdict &verdict, const XtbResult &result)
+{
+    clear();
+    m_headline->setText(verdict.headline);
+    m_headline->setAccessibleDescription(verdict.headline);
+    m_lines << u"结论："_s + verdict.headline;
+    if (!verdict.notes.isEmpty()) {
+        m_notes->setText(verdict.notes.join(u'\n'));
+        m_notes->setAccessibleDescription(m_notes->text());
+        m_notes->show();
+        m_lines << verdict.notes;
+    }
+
+    // xtb's final lines of an MD run describe the structure it started from.
+    const bool md = result.md_setup.has_value();
+    if (result.total_energy)
+        add_row(md ? u"起始结构能量"_s : u"总能量"_s, hartree(*result.total_energy));
+    if (result.gradient_norm && !md)
+        add_row(u"梯度范数"_s, QString::number(*result.gradient_norm, 'f', 6) + u" Eh/bohr"_s);
+    if (result.homo_lumo_gap && !md)
+        add_row(u"HOMO-LUMO 能隙"_s, QString::number(*result.homo_lumo_gap, 'f', 4) + u" eV"_s);
+    if (const QString optimisation = optimisation_text(result); !optimisation.isEmpty())
+        add_row(u"几何优化"_s, optimisation);
+    if (result.zero_point_energy)
+        add_row(u"零点能"_s, hartree(*result.zero_point_energy));
+    if (result.total_enthalpy)
+        add_row(u"总焓"_s, hartree(*result.total_enthalpy));
+    if (result.total_free_energy)
+        add_row(u"总自由能"_s, hartree(*result.total_free_energy));
+    if (result.imaginary_count) {
+        QString modes = u"%1 个"_s.arg(*result.imaginary_count);
+        if (*result.imaginary_count > 0 && result.lowest_frequency)
+            modes
+                += u"（最低 "_s + QString::number(*result.lowest_frequency, 'f', 2) + u" cm⁻¹）"_s;
+        add_row(u"虚频"_s, modes);
+    }
+    if (md) {
+        add_row(u"MD 时长"_s, QString::number(result.md_setup->total_ps, 'f', 2) + u" ps"_s);
+        add_row(u"MD 设定温度"_s, QString::number(result.md_setup->temperature, 'f', 2) + u" K"_s);
+    }
+    if (result.md_mean_temperature)
+        add_row(u"MD 平均温度"_s, QString::number(*result.md_mean_temperature, 'f', 1) + u" K"_s);
+    if (result.wall_seconds)
+        add_row(u"耗时"_s, seconds_text(*result.wall_seconds));
+    m_copy->setEnabled(true);
+}
+
+QString ResultSummary::plain_text() const
+{
+    return m_lines.isEmpty() ? QString() : m_lines.join(u'\n') + u'\n';
+}
+
+void ResultSummary::copy_to_clipboard() const
+{
+    QGuiApplication::clipboard()->setText(plain_text());
+}

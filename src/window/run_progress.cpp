@@ -1,0 +1,136 @@
+#include "window/run_progress.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RunProgress::Clock steady_clock()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return timer->elapsed(); };
+}
+
+} // namespace
+
+QString duration_text(double seconds)
+{
+    const qint64 whole = qRound64(std::max(seconds, 0.0));
+    const qint64 hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+    if (hours > 0)
+        return u"%1 小时 %2 分"_s.arg(hours).arg(minutes);
+    if (minutes > 0)
+        return u"%1 分 %2 秒"_s.arg(minutes).arg(rest);
+    return u"%1 秒"_s.arg(rest);
+}
+
+RunProgress::RunProgress(QWidget *parent, Clock clock)
+    : QWidget(parent)
+    , m_clock(clock ? std::move(clock) : steady_clock())
+    , m_label(new QLabel(this))
+    , m_bar(new QProgressBar(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    m_label->setAccessibleName(u"计算进度"_s);
+    m_bar->setAccessibleName(u"MD 进度"_s);
+    m_bar->setRange(0, 1000);
+    m_bar->setMaximumWidth(160);
+    m_bar->hide();
+    hide();
+}
+
+void RunProgress::begin()
+{
+    m_optimisation = OptimisationSetup{};
+    m_md = MdSetup{};
+    m_reached_ps = -1;
+    show_text({});
+    m_bar->hide();
+    show();
+}
+
+void RunProgress::finish()
+{
+    hide();
+}
+
+QString RunProgress::text() const
+{
+    return m_label->text();
+}
+
+int RunProgress::md_per_mille() const
+{
+    return m_bar->isHidden() ? -1 : m_bar->value();
+}
+
+void RunProgress::show_text(const QString &text)
+{
+    m_label->setText(text);
+    m_label->setAccessibleDescription(text);
+}
+
+void RunProgress::on_event(const XtbEvent &event)
+{
+    if (const auto *setup = std::get_if<OptimisationSetup>(&event)) {
+        m_optimisation = *setup;
+    } else if (const auto *cycle = std::get_if<OptimisationCycle>(&event)) {
+        m_bar->hide();
+        QString text = u"几何优化第 %1 步"_s.arg(cycle->cycle);
+        if (m_optimisation.max_cycles > 0)
+            text += u"（最多 %1 步）"_s.arg(m_optimisation.max_cycles);
+        text += u" · 梯度范数 "_s + QString::number(cycle->gradient_norm, 'g', 3);
+        if (m_optimisation.gradient_threshold > 0)
+            text += u"，收敛阈值 "_s + QString::number(m_optimisation.gradient_threshold, 'g', 3);
+        show_text(text + u" Eh/bohr"_s);
+    } else if (const auto *setup = std::get_if<MdSetup>(&event)) {
+        m_md = *setup;
+    } else if (const auto *step = std::get_if<MdStep>(&event)) {
+        md_reached(step->time_ps);
+    } else if (const auto *estimate = std::get_if<HessianEstimate>(&event)) {
+        m_bar->hide();
+        show_text(u"计算 Hessian 中：xtb 估计需要 "_s
+            + QString::number(estimate->wall_minutes, 'f', 2) + u" 分钟"_s);
+    }
+}
+
+void RunProgress::on_frame(const TrajectoryFrame &frame)
+{
+    md_reached(m_md.frame_ps(frame.index));
+}
+
+void RunProgress::md_reached(double time_ps)
+{
+    // Without the total there is nothing to measure against; a frame read late tells nothing new.
+    if (m_md.total_ps <= 0 || time_ps < m_reached_ps)
+        return;
+    const qint64 now = m_clock();
+    if (m_reached_ps < 0) {
+        // The pace is measured from the first step, after xtb's setup.
+        m_pace_start_ps = time_ps;
+        m_pace_start_ms = now;
+    }
+    m_reached_ps = time_ps;
+    m_bar->setValue(int(std::lround(std::min(time_ps / m_md.total_ps, 1.0) * 1000)));
+    m_bar->show();
+
+    QString text = u"MD 已模拟 %1 / %2 ps"_s.arg(time_ps, 0, 'f', 2).arg(m_md.total_ps, 0, 'f', 2);
+    const double done_ps = time_ps - m_pace_start_ps;
+    if (done_ps > 0 && now > m_pace_start_ms) {
+        const double seconds_per_ps = (now - m_pace_start_ms) / 1000.0 / done_ps;
+        text += u" · 约剩 "_s + duration_text((m_md.total_ps - time_ps) * seconds_per_ps);
+    } else {
+        text += u" · 剩余时间估算中"_s;
+    }
+    show_text(text);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "calc/trajectory_reader.h"
+#include "calc/xtb_output.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+// How far a running xtb has come: for MD the simulated time against the total with the time
+// left at the pace so far, for an optimisation the cycle and the last gradient norm against the
+// threshold, for a Hessian xtb's own estimate. Shown from begin() until finish().
+class RunProgress final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Milliseconds from any fixed start; a steady clock unless a test gives its own.
+    using Clock = std::function<qint64()>;
+
+    explicit RunProgress(QWidget *parent = nullptr, Clock clock = {});
+
+    void begin();
+    void finish();
+    void on_event(const XtbEvent &event);
+    // The frames of xtb.trj tell the MD's time far more often than its lines do.
+    void on_frame(const TrajectoryFrame &frame);
+
+    QString text() const;
+    // Per mille of the MD done; -1 when no bar is shown.
+    int md_per_mille() const;
+
+private:
+    void md_reached(double time_ps);
+    void show_text(const QString &text);
+
+    Clock m_clock;
+    QLabel *m_label;
+    QProgressBar *m_bar;
+    OptimisationSetup m_optimisation;
+    MdSetup m_md;
+    double m_reached_ps = -1;
+    double m_pace_start_ps = 0;
+    qint64 m_pace_start_ms = 0;
+};
+
+// "2 小时 5 分", "3 分 20 秒", "12 秒": the time left in words.
+QString duration_text(double seconds);

@@ -1,0 +1,149 @@
+#include "calc/run_verdict.h"
+#include "calc/xtb_output_reader.h"
+#include "xtb_output_text.h"
+
+#include <QTest>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace xtb_output_text;
+
+Q_DECLARE_METATYPE(RunEnd)
+
+namespace {
+
+RunEnd exited(int code, bool stop_requested = false)
+{
+    return {RunEnd::Kind::Exited, code, stop_requested, {}};
+}
+
+XtbResult result_of(const QString &fixture)
+{
+    XtbOutputReader reader;
+    if (!fixture.isEmpty())
+        reader.feed_text(pane_text(fixture));
+    return reader.result();
+}
+
+const QString done = u"\n计算完成！\n"_s;
+
+} // namespace
+
+class TestRunVerdict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tells_how_the_run_ended_data()
+    {
+        QTest::addColumn<QString>("fixture"); // xtb's output; none when empty
+        QTest::addColumn<RunEnd>("end");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("export_note");
+
+        QTest::newRow("finished") << u"sp_water.out"_s << exited(0) << done << u"计算完成"_s
+                                  << u"计算完成"_s << QString();
+        QTest::newRow("gfn-ff's routine warning is no warning")
+            << u"opt_ethanol_gfnff.out"_s << exited(0) << done << u"计算完成"_s << u"计算完成"_s
+            << QString();
+        QTest::newRow("opt not converged")
+            << u"opt_ethanol_cycles2.out"_s << exited(0)
+            << u"WARNING: 几何优化未收敛：xtbopt.xyz 是最后一步的结构，不是优化好的结构。\n"_s
+                + done
+            << u"计算完成（未收敛）"_s << u"计算完成（未收敛）"_s << u"（未收敛）"_s;
+        QTest::newRow("hess on an unoptimised structure")
+            << u"hess_ethanol_unoptimised.out"_s << exited(0)
+            << u"WARNING: 结构没有优化好就计算了频率（RMS 梯度 0.01952）：频率和热力学数据不可靠，"
+               u"请先优化结构或改用 ohess。\n"_s
+                + done
+            << u"计算完成"_s << u"计算完成（有警告）"_s << QString();
+        QTest::newRow("imaginary frequency")
+            << u"ohess_ammonia_planar.out"_s << exited(0)
+            << u"WARNING: 有 1 个虚频（最低 -970.78 cm⁻¹）：结构不是极小点。\n"_s + done
+            << u"计算完成"_s << u"计算完成（有虚频）"_s << QString();
+        QTest::newRow("ignored arguments")
+            << u"sp_water_unknown_option.out"_s << exited(0)
+            << u"WARNING: xtb 忽略了一项输入：Unknown option '--foo' provided\n"
+               u"WARNING: xtb 忽略了一项输入：Unknown option '--bar' provided\n"_s
+                + done
+            << u"计算完成"_s << u"计算完成（有警告）"_s << QString();
+        QTest::newRow("md off its temperature")
+            << u"md_water_hot.out"_s << exited(0)
+            << u"WARNING: MD 的平均温度 795.3 K 偏离设定的 1000 K 超过 2%：体系没有达到设定温度。\n"_s
+                + done
+            << u"计算完成"_s << u"计算完成（有警告）"_s << QString();
+        QTest::newRow("md unstable")
+            << u"md_water_unstable.out"_s << exited(0)
+            << u"WARNING: 分子动力学失稳，xtb 提前结束了模拟：轨迹和平均值不可信，可减小步长或打开 "
+               u"SHAKE。\n"
+               u"WARNING: xtb 运行中报错，结果可能不可信：Self consistent charge iterator did not "
+               u"converge\n"_s
+                + done
+            << u"计算完成"_s << u"计算完成（有警告）"_s << QString();
+        QTest::newRow("a stop that came too late") << u"sp_water.out"_s << exited(0, true) << done
+                                                   << u"计算完成"_s << u"计算完成"_s << QString();
+
+        QTest::newRow("bad solvent")
+            << u"sp_water_bad_solvent.out"_s << exited(1)
+            << u"\nERROR: xtb 异常退出，退出码 1\n原因：solvent: 'foo' is not parametrized\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("gfn0 without parameters")
+            << u"sp_water_gfn0_without_xtbpath.out"_s << exited(1)
+            << u"\nERROR: xtb 异常退出，退出码 1\n原因：Parameter file param_gfn0-xtb.txt not "
+               u"found!\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("non-zero exit without a reason")
+            << u"md_ethanol_stopped.out"_s << exited(1) << u"\nERROR: xtb 异常退出，退出码 1\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("crash: too little stack")
+            << QString() << exited(-SIGSEGV)
+            << u"\nERROR: xtb 异常退出，退出码 "_s + QString::number(-SIGSEGV)
+                + u"\nxtb 被信号 SIGSEGV（段错误）终止：这通常是栈空间不够，"
+                  u"分子越大越容易出现。\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("crash: abort") << QString() << exited(-SIGABRT)
+                                      << u"\nERROR: xtb 异常退出，退出码 "_s
+                + QString::number(-SIGABRT) + u"\nxtb 被信号 SIGABRT（异常中止）终止。\n"_s
+                                      << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("crash: a signal without a name")
+            << QString() << exited(-64)
+            << u"\nERROR: xtb 异常退出，退出码 -64\nxtb 被信号 64 终止。\n"_s << u"计算失败"_s
+            << u"计算失败"_s << QString();
+
+        QTest::newRow("stopped") << u"md_ethanol_stopped.out"_s << exited(1, true) << QString()
+                                 << u"计算已停止"_s << u"计算已停止"_s << QString();
+        QTest::newRow("not started")
+            << QString() << RunEnd{RunEnd::Kind::Failed, -1, false, u"No such file or directory"_s}
+            << u"计算失败：\nNo such file or directory\n"_s << u"计算失败"_s << u"计算失败"_s
+            << QString();
+    }
+
+    void tells_how_the_run_ended()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(RunEnd, end);
+
+        const RunVerdict verdict = run_verdict(end, result_of(fixture));
+
+        QTEST(verdict.pane, "pane");
+        QTEST(verdict.status, "status");
+        QTEST(verdict.headline, "headline");
+        QTEST(verdict.export_note, "export_note");
+    }
+
+    void notes_are_the_pane_lines_for_the_summary()
+    {
+        const RunVerdict warned = run_verdict(exited(0), result_of(u"ohess_ammonia_planar.out"_s));
+        QCOMPARE(
+            warned.notes, QStringList{u"有 1 个虚频（最低 -970.78 cm⁻¹）：结构不是极小点。"_s});
+        const RunVerdict failed = run_verdict(exited(1), result_of(u"sp_water_bad_solvent.out"_s));
+        QCOMPARE(failed.notes,
+            (QStringList{
+                u"xtb 异常退出，退出码 1"_s, u"原因：solvent: 'foo' is not parametrized"_s}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunVerdict)
+#include "test_run_verdict.moc"

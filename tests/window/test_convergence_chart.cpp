@@ -1,0 +1,158 @@
+#include "calc/trajectory_reader.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_output_text.h"
+#include "window/convergence_chart.h"
+
+#include <QApplication>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QTest>
+#include <QValueAxis>
+
+using namespace Qt::StringLiterals;
+using namespace xtb_output_text;
+
+namespace {
+
+constexpr double kcal = 627.5094740631;
+
+QLineSeries *series_named(const ConvergenceChart &chart, const QString &name)
+{
+    for (QAbstractSeries *series : chart.chart()->series()) {
+        if (series->name() == name)
+            return qobject_cast<QLineSeries *>(series);
+    }
+    return nullptr;
+}
+
+void feed(ConvergenceChart &chart, const QString &fixture)
+{
+    XtbOutputReader reader;
+    for (const XtbEvent &event : reader.feed_text(pane_text(fixture)))
+        chart.on_event(event);
+}
+
+// Whether the view, painted, shows the series' colour inside the plot area (the legend, which
+// shows every colour, lies outside it).
+bool painted_in(ConvergenceChart &chart, const QLineSeries *series)
+{
+    const QImage image = chart.grab().toImage();
+    const QRect plot = chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea()))
+                           .boundingRect()
+                           .intersected(image.rect());
+    const QRgb colour = series->color().rgb();
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            if (image.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestConvergenceChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void optimisation_plots_energy_and_gradient_per_cycle()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        feed(chart, u"opt_ethanol.out"_s);
+
+        // The batch reaches the chart by itself.
+        QTRY_VERIFY(series_named(chart, u"能量"_s) && series_named(chart, u"能量"_s)->count() == 6);
+        const QLineSeries *energy = series_named(chart, u"能量"_s);
+        QLineSeries *gradient = series_named(chart, u"梯度范数"_s);
+        const QLineSeries *threshold = series_named(chart, u"收敛阈值"_s);
+        QCOMPARE(energy->at(0), QPointF(1, 0));
+        QCOMPARE(energy->at(5), QPointF(6, (-11.3943385 - -11.3933684) * kcal));
+        QCOMPARE(gradient->count(), 6);
+        QCOMPARE(gradient->at(0), QPointF(1, 0.0195168));
+        QCOMPARE(gradient->at(5), QPointF(6, 0.0005227));
+        QCOMPARE(threshold->points(), (QList<QPointF>{{1, 0.001}, {6, 0.001}}));
+
+        const auto *log_axis = qobject_cast<QLogValueAxis *>(gradient->attachedAxes().last());
+        QVERIFY(log_axis);
+        QVERIFY(log_axis->min() < 0.0005227 && log_axis->max() > 0.0195168);
+        const auto *x_axis
+            = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+        QCOMPARE(x_axis->min(), 1.0);
+        QCOMPARE(x_axis->max(), 6.0);
+        QVERIFY(painted_in(chart, energy));
+        QVERIFY(painted_in(chart, gradient));
+    }
+
+    void md_plots_temperature_and_energies_against_time()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        feed(chart, u"md_water.out"_s);
+        TrajectoryReader trajectory;
+        for (const TrajectoryFrame &frame : trajectory.feed(fixture_bytes(u"md_water.trj"_s)))
+            chart.on_frame(frame);
+        chart.flush();
+
+        // Step 0 has no temperature yet.
+        const QLineSeries *temperature = series_named(chart, u"温度"_s);
+        QCOMPARE(temperature->points(), (QList<QPointF>{{0.80, 477}, {1.60, 794}}));
+        const QLineSeries *total = series_named(chart, u"总能量"_s);
+        QCOMPARE(total->count(), 3);
+        QCOMPARE(total->at(0), QPointF(0, 0));
+        // The frames share the first MD line's reference.
+        const QLineSeries *potential = series_named(chart, u"势能"_s);
+        QCOMPARE(potential->count(), 42);
+        QCOMPARE(potential->at(41).x(), 41 * 12 * 4 / 1000.0);
+        QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.06046) * kcal);
+        const auto *x_axis
+            = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+        QCOMPARE(x_axis->max(), 2.0);
+        QVERIFY(painted_in(chart, potential));
+    }
+
+    void thousands_of_cycles_reach_the_chart_in_one_batch()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        chart.on_event(OptimisationSetup{5000, 1e-6, 1e-4});
+        for (int cycle = 1; cycle <= 5000; ++cycle) {
+            // A spike at cycle 2500 must survive the thinning of what is drawn.
+            const double gradient = cycle == 2500 ? 10.0 : 1.0 / cycle;
+            chart.on_event(OptimisationCycle{cycle, -42.0 - cycle * 1e-6, gradient});
+        }
+        QLineSeries *energy = series_named(chart, u"能量"_s);
+        QCOMPARE(energy->count(), 0);
+        QVERIFY(!painted_in(chart, energy));
+        chart.flush();
+        QVERIFY(painted_in(chart, energy));
+
+        // Far fewer points drawn than a chart's width of pixels, from the first to the last.
+        const QLineSeries *gradient = series_named(chart, u"梯度范数"_s);
+        QVERIFY(gradient->count() <= 400);
+        QCOMPARE(gradient->at(0), QPointF(1, 1.0));
+        QCOMPARE(gradient->at(gradient->count() - 1), QPointF(5000, 1.0 / 5000));
+        QVERIFY(gradient->points().contains(QPointF(2500, 10.0)));
+        QCOMPARE(energy->at(energy->count() - 1).x(), 5000.0);
+    }
+
+    void a_new_run_starts_empty()
+    {
+        ConvergenceChart chart;
+        feed(chart, u"opt_ethanol.out"_s);
+        chart.flush();
+        chart.clear();
+        QVERIFY(chart.chart()->series().isEmpty());
+        QVERIFY(chart.chart()->axes().isEmpty());
+
+        // The next run's reference energy is its own first cycle.
+        feed(chart, u"ohess_water.out"_s);
+        chart.flush();
+        QCOMPARE(series_named(chart, u"能量"_s)->at(0), QPointF(1, 0));
+    }
+};
+
+QTEST_MAIN(TestConvergenceChart)
+#include "test_convergence_chart.moc"

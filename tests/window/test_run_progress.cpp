@@ -1,0 +1,126 @@
+#include "calc/xtb_output.h"
+#include "window/run_progress.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(XtbEvent)
+
+namespace {
+
+const MdSetup water_md{2.00, 4.00, 298.15, 500, 12};
+
+MdStep at_ps(int step, double time_ps)
+{
+    return MdStep{step, time_ps, 0, 0, 0, 0, -5.06};
+}
+
+} // namespace
+
+class TestRunProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void follows_the_run_data()
+    {
+        QTest::addColumn<QList<XtbEvent>>("events");
+        QTest::addColumn<QList<qint64>>("clock"); // milliseconds when each event arrives
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("per_mille"); // -1: no bar
+
+        QTest::newRow("optimisation")
+            << QList<XtbEvent>{OptimisationSetup{200, 0.5e-5, 0.1e-2},
+                   OptimisationCycle{1, -11.3933684, 0.0195168},
+                   OptimisationCycle{2, -11.3942124, 0.0086590}}
+            << QList<qint64>{0, 0, 0}
+            << u"几何优化第 2 步（最多 200 步） · 梯度范数 0.00866，收敛阈值 0.001 Eh/bohr"_s << -1;
+        QTest::newRow("md, first step")
+            << QList<XtbEvent>{water_md, at_ps(0, 0)} << QList<qint64>{0, 1000}
+            << u"MD 已模拟 0.00 / 2.00 ps · 剩余时间估算中"_s << 0;
+        // 0.8 ps in 4 s since the first step: 1.2 ps more take 6 s.
+        QTest::newRow("md, time left from the pace")
+            << QList<XtbEvent>{water_md, at_ps(0, 0), at_ps(200, 0.80)}
+            << QList<qint64>{0, 1000, 5000} << u"MD 已模拟 0.80 / 2.00 ps · 约剩 6 秒"_s << 400;
+        QTest::newRow("md, hours left") << QList<XtbEvent>{MdSetup{50.00, 4.00, 298.15, 12500, 12},
+            at_ps(0, 0), at_ps(200, 0.80)}
+                                        << QList<qint64>{0, 0, 240000}
+                                        << u"MD 已模拟 0.80 / 50.00 ps · 约剩 4 小时 6 分"_s << 16;
+        QTest::newRow("md steps before xtb's setup are not measured")
+            << QList<XtbEvent>{at_ps(200, 0.80)} << QList<qint64>{0} << QString() << -1;
+        QTest::newRow("hessian") << QList<XtbEvent>{HessianEstimate{12.5}} << QList<qint64>{0}
+                                 << u"计算 Hessian 中：xtb 估计需要 12.50 分钟"_s << -1;
+        QTest::newRow("ohess: the hessian follows the optimisation")
+            << QList<XtbEvent>{OptimisationCycle{4, -5.0705441, 0.0007165}, HessianEstimate{0}}
+            << QList<qint64>{0, 0} << u"计算 Hessian 中：xtb 估计需要 0.00 分钟"_s << -1;
+    }
+
+    void follows_the_run()
+    {
+        QFETCH(QList<XtbEvent>, events);
+        QFETCH(QList<qint64>, clock);
+
+        qint64 now = 0;
+        RunProgress progress(nullptr, [&now] { return now; });
+        progress.begin();
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            now = clock[i];
+            progress.on_event(events[i]);
+        }
+
+        QTEST(progress.text(), "text");
+        QTEST(progress.md_per_mille(), "per_mille");
+    }
+
+    void frames_move_the_md_on()
+    {
+        qint64 now = 0;
+        RunProgress progress(nullptr, [&now] { return now; });
+        progress.begin();
+        progress.on_event(water_md);
+        progress.on_frame(TrajectoryFrame{0, -5.07, 0, {}});
+        now = 2000;
+        progress.on_frame(TrajectoryFrame{10, -5.06, 0, {}});
+        // A frame is 12 steps of 4 fs: frame 10 is at 0.48 ps.
+        QCOMPARE(progress.text(), u"MD 已模拟 0.48 / 2.00 ps · 约剩 6 秒"_s);
+        QCOMPARE(progress.md_per_mille(), 240);
+        // A line read after a later frame does not move the bar back.
+        progress.on_event(at_ps(0, 0));
+        QCOMPARE(progress.md_per_mille(), 240);
+    }
+
+    void shown_only_while_xtb_runs()
+    {
+        RunProgress progress;
+        QVERIFY(progress.isHidden());
+        progress.begin();
+        QVERIFY(!progress.isHidden());
+        progress.on_event(HessianEstimate{1});
+        progress.finish();
+        QVERIFY(progress.isHidden());
+        // The next run starts blank.
+        progress.begin();
+        QCOMPARE(progress.text(), QString());
+    }
+
+    void duration_in_words_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0.0 << u"0 秒"_s;
+        QTest::newRow("rounded up to a minute") << 59.6 << u"1 分 0 秒"_s;
+        QTest::newRow("minutes") << 200.0 << u"3 分 20 秒"_s;
+        QTest::newRow("hours") << 3725.0 << u"1 小时 2 分"_s;
+        QTest::newRow("a negative estimate") << -3.0 << u"0 秒"_s;
+    }
+
+    void duration_in_words()
+    {
+        QFETCH(double, seconds);
+        QTEST(duration_text(seconds), "text");
+    }
+};
+
+QTEST_MAIN(TestRunProgress)
+#include "test_run_progress.moc"
