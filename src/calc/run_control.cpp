@@ -40,10 +40,16 @@ void RunControl::start_xtb(
     m_state = RunState::Running;
     auto *run = new XtbRun(command, xyz_file, environment, this);
     m_run = run;
+    m_reader = {};
     connect(run, &XtbRun::lines, this, [this, run](const QString &text) {
-        // A stopped run's last lines still show, until another run has started.
-        if (run == m_run || (run == m_stopped && m_state == RunState::Stopping))
+        if (run == m_run) {
             emit lines(text);
+            for (const XtbEvent &event : m_reader.feed_text(text))
+                emit progress(event);
+        } else if (run == m_stopped && m_state == RunState::Stopping) {
+            // A stopped run's last lines still show, until another run has started.
+            emit lines(text);
+        }
     });
     connect(run, &XtbRun::ended, this, [this, run](const RunEnd &end) { on_xtb_ended(run, end); });
     run->start();
@@ -60,15 +66,17 @@ bool RunControl::stop()
     return true;
 }
 
-void RunControl::export_structure(const QString &format)
+void RunControl::export_structure(const QString &format, const QString &name_note)
 {
     Q_ASSERT(m_state == RunState::Running && !m_run);
     m_state = RunState::Exporting;
     m_helper = new CapturedProcess(this);
-    connect(m_helper, &CapturedProcess::finished, this, [this, format](const CapturedRun &run) {
-        std::exchange(m_helper, nullptr)->deleteLater();
-        emit exported(export_report(format, run, QFileInfo(export_file_name(format)).size()));
-    });
+    connect(m_helper, &CapturedProcess::finished, this,
+        [this, format, name_note](const CapturedRun &run) {
+            std::exchange(m_helper, nullptr)->deleteLater();
+            emit exported(
+                export_report(format, run, QFileInfo(export_file_name(format)).size(), name_note));
+        });
     m_helper->start(QStringLiteral("obabel"), export_arguments(format));
 }
 
@@ -91,7 +99,7 @@ void RunControl::on_xtb_ended(XtbRun *run, const RunEnd &end)
     if (run != m_run)
         return;
     m_run = nullptr;
-    emit xtb_ended(end);
+    emit xtb_ended(end, m_reader.result());
 }
 
 void RunControl::drop_stopped_run()

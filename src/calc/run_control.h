@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/xtb_output_reader.h"
 #include "calc/xtb_run.h"
 #include "tools/obabel.h"
 
@@ -40,8 +41,9 @@ public:
     // Running → Stopping when xtb is running; false (and nothing changes) when it has not
     // started yet or has ended already.
     bool stop();
-    // After `xtb_ended` with success: → Exporting; reports through `exported`.
-    void export_structure(const QString &format);
+    // After `xtb_ended` with success: → Exporting; reports through `exported`. `name_note`
+    // follows the exported file's name in the report.
+    void export_structure(const QString &format, const QString &name_note = {});
     // The end of the calculation after `converted`, `xtb_ended` or `exported`, or when it ends
     // before a program started: → Idle (Stopping while a stopped xtb is still ending).
     void finish();
@@ -50,8 +52,10 @@ signals:
     void converted(const CapturedRun &run);
     // xtb's lines of the current run, and of a stopped run until another run starts.
     void lines(const QString &text);
-    // The end of the current xtb; a stopped run's end is not reported.
-    void xtb_ended(const RunEnd &end);
+    // What the current xtb's lines tell as they arrive.
+    void progress(const XtbEvent &event);
+    // The end of the current xtb with what its output said; a stopped run's end is not reported.
+    void xtb_ended(const RunEnd &end, const XtbResult &result);
     void exported(const QString &report);
 
 private:
@@ -60,6 +64,7 @@ private:
 
     RunState m_state = RunState::Idle;
     XtbRun *m_run = nullptr; // the current xtb, a child of this object
+    XtbOutputReader m_reader; // of the current xtb's output
     XtbRun *m_stopped = nullptr; // a stopped xtb still ending, a child of this object
     CapturedProcess *m_helper = nullptr; // obabel converting or exporting, a child of this object
 };

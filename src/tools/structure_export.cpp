@@ -26,7 +26,8 @@ QStringList export_arguments(const QString &format)
     return {QString::fromLatin1(optimised_structure), u"-O"_s, export_file_name(format)};
 }
 
-QString export_report(const QString &format, const CapturedRun &run, qint64 output_size)
+QString export_report(
+    const QString &format, const CapturedRun &run, qint64 output_size, const QString &name_note)
 {
     const auto failed_with = [&](const QString &description) {
         return u"\nERROR: 格式转换失败: "_s + description + u'\n' + attempted_command(format);
@@ -39,7 +40,7 @@ QString export_report(const QString &format, const CapturedRun &run, qint64 outp
         return failed_with(u"obabel 的输出不是有效的文本"_s);
 
     if (!run.crashed && run.exit_code == 0 && output_size > 0) {
-        QString report = u"\n结构已导出为: "_s + export_file_name(format) + u'\n';
+        QString report = u"\n结构已导出为: "_s + export_file_name(format) + name_note + u'\n';
         if (!out->isEmpty())
             report += u"OpenBabel输出: "_s + with_plain_line_ends(*out) + u'\n';
         return report;

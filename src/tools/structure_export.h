@@ -9,4 +9,6 @@ QStringList export_arguments(const QString &format);
 
 // The texts shown in the output pane for a finished export to `format`. `output_size` is the
 // size of the written file: obabel reports most failures with status 0 and an empty file.
-QString export_report(const QString &format, const CapturedRun &run, qint64 output_size);
+// `name_note` follows the file's name on the success line.
+QString export_report(const QString &format, const CapturedRun &run, qint64 output_size,
+    const QString &name_note = {});

@@ -2,6 +2,7 @@
 
 #include "calc/run_control.h"
 #include "calc/run_files.h"
+#include "calc/run_verdict.h"
 
 #include <QDateTime>
 #include <QString>
@@ -81,7 +82,7 @@ private:
     void on_run_button();
     void on_converted(const CapturedRun &run);
     void run_xtb_on(const QString &xyz_file);
-    void on_xtb_ended(const RunEnd &end);
+    void on_xtb_ended(const RunEnd &end, const XtbResult &result);
     void export_structure();
     void complete_run();
     void finish_run();
@@ -104,6 +105,8 @@ private:
     // The input being converted, and the files of the run's folder before xtb started.
     QString m_converting;
     RunFiles m_run_files;
+    // The last word on the run that ended last.
+    RunVerdict m_verdict;
     bool server_started = false;
     bool monitor_active = false;
 

@@ -1,5 +1,6 @@
 // Starting, following, finishing and stopping a calculation.
 #include "calc/md_input.h"
+#include "calc/run_verdict.h"
 #include "calc/structure_check.h"
 #include "calc/xtb_command.h"
 #include "calc/xtb_environment.h"
@@ -33,8 +34,8 @@ void Velquin::connect_runs()
         queue_output(text);
         update_output_once();
     });
-    QObject::connect(
-        &m_runs, &RunControl::xtb_ended, &m_runs, [this](const RunEnd &end) { on_xtb_ended(end); });
+    QObject::connect(&m_runs, &RunControl::xtb_ended, &m_runs,
+        [this](const RunEnd &end, const XtbResult &result) { on_xtb_ended(end, result); });
     QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {
         output(report);
         complete_run();
@@ -145,19 +146,19 @@ void Velquin::run_xtb_on(const QString &xyz_file)
     update_run_button();
 }
 
-void Velquin::on_xtb_ended(const RunEnd &end)
+void Velquin::on_xtb_ended(const RunEnd &end, const XtbResult &result)
 {
+    m_verdict = run_verdict(end, result);
+    status_label->setText(m_verdict.status);
     if (end.kind == RunEnd::Kind::Failed) {
-        output(u"计算失败：\n"_s + end.failure + u'\n' + author_info);
+        output(m_verdict.pane + author_info);
         show_error(u"计算失败：\n"_s + end.failure);
-        status_label->setText(u"计算失败"_s);
         finish_run();
     } else if (end.exit_code == 0) {
-        output(u"\n计算完成！\n"_s + author_info);
+        output(m_verdict.pane + author_info);
         export_structure();
     } else {
-        output(u"\nERROR: xtb 异常退出，退出码 "_s + QString::number(end.exit_code) + u'\n');
-        status_label->setText(u"计算失败"_s);
+        output(m_verdict.pane);
         finish_run();
     }
 }
@@ -177,13 +178,13 @@ void Velquin::export_structure()
         complete_run();
         return;
     }
-    m_runs.export_structure(format);
+    m_runs.export_structure(format, m_verdict.export_note);
     update_run_button();
 }
 
 void Velquin::complete_run()
 {
-    status_label->setText(u"计算完成"_s);
+    status_label->setText(m_verdict.status);
     finish_run();
 }
 
