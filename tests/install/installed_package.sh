@@ -28,7 +28,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Version) == "$version" ]] || fail "version $(field Version)"
 depends=$(field Depends)
 for needed in xtb openbabel libqt6core6 libqt6gui6 libqt6widgets6; do
-  [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed: $depends"
+  grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 description=$(field Description)
 [[ $description == *xtb* && $description == *半经验量子化学* ]] || fail "description: $description"

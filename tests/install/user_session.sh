@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$1 input=$2 logs=$3
 here=$(cd "$(dirname "$0")" && pwd)
-probe=("$here/window_probe.py")
+probe=$here/window_probe.py
 data=$HOME/.local/share/velquin/molecules
 page=http://127.0.0.1:5000
 
@@ -17,7 +17,11 @@ fail() {
 # Whatever this session started ends with it: a program left running would hold the test's
 # output open.
 started=()
-trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+stop_started() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap stop_started EXIT
 
 wait_for_page() {
   for _ in $(seq 1 100); do
@@ -38,7 +42,10 @@ export_smiles() {
 
 # The browser the window asks for: records the address instead of opening it.
 mkdir -p "$HOME/bin"
-printf '#!/bin/sh\necho "$1" >> "%s/browser"\n' "$logs" >"$HOME/bin/xdg-open"
+cat >"$HOME/bin/xdg-open" <<EOF
+#!/bin/sh
+echo "\$1" >>"$logs/browser"
+EOF
 chmod +x "$HOME/bin/xdg-open"
 export PATH=$HOME/bin:/usr/bin:/bin
 
@@ -62,15 +69,15 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$root/usr/bin/velquin" "$(basename "$input")
   >"$logs/window.log" 2>&1 &
 started+=($!)
 name=$(basename "$input")
-"${probe[@]}" label "已选择文件: $name" || fail "window did not select $name"
-"${probe[@]}" pane "已选择文件: $name" || fail "no selection line for $name"
+"$probe" label "已选择文件: $name" || fail "window did not select $name"
+"$probe" pane "已选择文件: $name" || fail "no selection line for $name"
 
 # The molecule drawn a moment ago is fresh: the draw button's watcher takes it from the same
 # folder, and the window's own server serves the page from the installed tree.
-"${probe[@]}" press 绘制分子 || fail "no draw button"
+"$probe" press 绘制分子 || fail "no draw button"
 drawn=$(basename "$water")
-"${probe[@]}" label "已选择文件: $drawn" || fail "window did not take $drawn"
-"${probe[@]}" pane "已导入绘制的分子: $drawn" || fail "no import line for $drawn"
+"$probe" label "已选择文件: $drawn" || fail "window did not take $drawn"
+"$probe" pane "已导入绘制的分子: $drawn" || fail "no import line for $drawn"
 wait_for_page
 grep -qx 'http://localhost:5000/' "$logs/browser" || fail "browser not sent to the page"
 echo "the window took $drawn"
