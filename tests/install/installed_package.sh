@@ -36,7 +36,7 @@ echo "Depends: $depends"
 
 echo "== lintian"
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root' || true)
-[[ -n $report ]] && echo "$report"
+echo "${report:-no tags}"
 ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
 
 echo "== unpacked tree"
