@@ -61,8 +61,9 @@ mkdir -p "$home" "$scratch/logs" "$scratch/scripts"
 cp "$here/user_session.sh" "$here/window_probe.py" "$scratch/scripts/"
 cp "$here/../fixtures/water.xyz" "$home/water.xyz"
 chown -R "$user:" "$home" "$scratch/logs"
+# Display numbers from 200 up, away from those the other tests' virtual displays take.
 session=(runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8
-  dbus-run-session -- xvfb-run -a -s '-screen 0 1280x1024x24'
+  dbus-run-session -- xvfb-run -a -n 200 -s '-screen 0 1280x1024x24'
   "$scratch/scripts/user_session.sh" "$root" "$home/water.xyz" "$scratch/logs")
 # Port 5000 of a loopback of its own, where the network namespace can be had.
 if unshare --net true 2>/dev/null; then
