@@ -9,12 +9,17 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # Qt Charts' CMake package needs Qt OpenGL's, which --no-install-recommends leaves out.
   qt6-charts-dev libqt6opengl6-dev
+  libqt6svg6
   libcpp-httplib-dev nlohmann-json3-dev
   xtb openbabel
   nodejs npm
   xvfb xauth xdotool dbus at-spi2-core
   fonts-wqy-microhei fonts-dejavu-core
   chromium
+  # The Debian package and its test: cpack's library scan (dpkg-dev, file), the checkers,
+  # and the installed window read through the accessibility bus.
+  dpkg-dev file lintian appstream desktop-file-utils
+  curl iproute2 python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

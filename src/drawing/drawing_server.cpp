@@ -213,14 +213,15 @@ struct DrawingServer::Impl
     }
 };
 
-DrawingSettings drawing_settings(const QString &executable_dir)
+DrawingSettings drawing_settings(const ProgramFolders &folders)
 {
     DrawingSettings settings;
-    settings.base_path = QDir(executable_dir).absolutePath();
-    settings.work_dir = QDir(settings.base_path).filePath(u"molecules"_s);
-    if (!QDir().mkpath(settings.work_dir))
-        throw Failure(u"无法创建文件夹 "_s + QDir::toNativeSeparators(settings.work_dir));
-    settings.base_dir = settings.base_path;
+    settings.base_path = QDir(folders.executable_dir).absolutePath();
+    const MoleculesFolder molecules = molecules_folder(folders);
+    if (!molecules.ready)
+        throw Failure(u"无法创建文件夹 "_s + QDir::toNativeSeparators(molecules.path));
+    settings.work_dir = molecules.path;
+    settings.base_dir = resource_folder(settings.base_path);
     return settings;
 }
 
@@ -296,11 +297,11 @@ void DrawingServer::stop()
     m->app.stop();
 }
 
-void run_server(const QString &executable_dir)
+void run_server(const ProgramFolders &folders)
 {
     start_drawing_log();
     try {
-        DrawingServer server(drawing_settings(executable_dir));
+        DrawingServer server(drawing_settings(folders));
         server.bind(drawing_port);
         server.serve();
         qCCritical(app_log, "Drawing server stopped listening");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/program_folders.h"
+
 #include <QString>
 #include <memory>
 
@@ -10,14 +12,13 @@ constexpr int drawing_port = 5000;
 struct DrawingSettings
 {
     QString base_path; // the folder that holds the executable, absolute
-    QString work_dir; // base_path/molecules: the exports, watched by the window
+    QString work_dir; // the `molecules` folder: the exports, watched by the window
     QString base_dir; // the resource folder, holding templates/ and static/
 };
 
-// Computes the settings for the program in `executable_dir` and creates `work_dir` with its
-// parents. The resource folder is the executable's own folder, in the build tree and installed
-// alike: templates/ and static/ are installed beside the executable. Throws Failure.
-DrawingSettings drawing_settings(const QString &executable_dir);
+// Computes the settings for the program in `folders` and creates `work_dir` with its parents, by
+// the rules of molecules_folder() and resource_folder(). Throws Failure.
+DrawingSettings drawing_settings(const ProgramFolders &folders);
 
 // The HTTP server of the drawing page on the loopback interface: the page at "/", exports at
 // "/export_smiles", the resource folder's static/ at /static/. Every request is logged first.
@@ -42,8 +43,6 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-// Initialises the drawing server for the program in `executable_dir` (work_dir =
-// executable_dir/molecules, resource folder = where templates/ and static/ lie) and serves on
-// 127.0.0.1:5000 until it fails; returns only then, after logging why. The first call starts the
-// process's logging.
-void run_server(const QString &executable_dir);
+// Initialises the drawing server for the program in `folders` and serves on 127.0.0.1:5000 until
+// it fails; returns only then, after logging why. The first call starts the process's logging.
+void run_server(const ProgramFolders &folders);

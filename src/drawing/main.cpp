@@ -2,11 +2,12 @@
 
 #include <QCoreApplication>
 
-// The drawing server as a program of its own: 127.0.0.1, port 5000, the resource folder and the
-// `molecules` folder beside this executable.
+// The drawing server as a program of its own: 127.0.0.1, port 5000, and the same resource
+// folder and `molecules` folder as the window started from the same place.
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    run_server(QCoreApplication::applicationDirPath());
+    name_application();
+    run_server(running_program_folders());
     return 1;
 }

@@ -8,10 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-void DesktopDrawingBridge::start_server(const QString &executable_dir)
+void DesktopDrawingBridge::start_server(const ProgramFolders &folders)
 {
     // Detached: closing the window ends the program without waiting for the server.
-    std::thread([executable_dir] { run_server(executable_dir); }).detach();
+    std::thread([folders] { run_server(folders); }).detach();
 }
 
 void DesktopDrawingBridge::open_page()

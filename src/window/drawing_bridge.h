@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "drawing/program_folders.h"
 
 // What the draw button asks of the world outside the window: the drawing server and the
 // browser. Tests replace it so that no server binds the fixed port and no browser opens.
@@ -9,7 +9,7 @@ class DrawingBridge
 public:
     virtual ~DrawingBridge() = default;
     // Starts the drawing server on a background thread that does not keep the program alive.
-    virtual void start_server(const QString &executable_dir) = 0;
+    virtual void start_server(const ProgramFolders &folders) = 0;
     // Asks the desktop to open the drawing page; the outcome is not reported.
     virtual void open_page() = 0;
 };
@@ -18,6 +18,6 @@ public:
 class DesktopDrawingBridge final : public DrawingBridge
 {
 public:
-    void start_server(const QString &executable_dir) override;
+    void start_server(const ProgramFolders &folders) override;
     void open_page() override;
 };

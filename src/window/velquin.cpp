@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,21 +18,23 @@ constexpr QSize window_size{900, 700};
 }
 
 Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
-    const QString &executable_dir, Clock clock)
+    const ProgramFolders &folders, Clock clock)
     : root(root)
     , m_dialogs(dialogs)
     , m_bridge(bridge)
-    , m_executable_dir(executable_dir)
+    , m_folders(folders)
     , m_clock(std::move(clock))
     , author_info(::author_info())
 {
     root->setWindowTitle(QStringLiteral("Velquin"));
+    root->setWindowIcon(QIcon(u":/icons/velquin.svg"_s));
 
-    m_work_dir = QDir(executable_dir).absoluteFilePath(QStringLiteral("molecules"));
-    if (!QDir().mkpath(m_work_dir)) {
+    const MoleculesFolder molecules = molecules_folder(folders);
+    m_work_dir = molecules.path;
+    if (!molecules.ready) {
         m_dialogs.show_box(Dialogs::Box::Error, QStringLiteral("ERROR"),
             u"无法创建文件夹 "_s + QDir::toNativeSeparators(m_work_dir)
-                + u"。请把程序放到可以写入的文件夹里再试。"_s);
+                + u"。请确认可以写入这个文件夹。"_s);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "calc/run_control.h"
 #include "calc/run_files.h"
 #include "calc/run_verdict.h"
+#include "drawing/program_folders.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,9 +32,9 @@ class Velquin
 public:
     using Clock = std::function<QDateTime()>;
 
-    // `executable_dir` is the folder that holds the program; `molecules` is created inside it.
+    // `folders` are the program's own; the `molecules` folder is found and created from them.
     // `clock` gives the current time to the watcher of drawn molecules.
-    Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge, const QString &executable_dir,
+    Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge, const ProgramFolders &folders,
         Clock clock = &QDateTime::currentDateTimeUtc);
     ~Velquin();
 
@@ -49,6 +50,9 @@ public:
     void on_task_change();
     void open_file_dialog();
     void handle_drop(const QStringList &paths);
+    // The files named on the command line, as the desktop's "open with" passes them: one is
+    // taken as the file dialog takes a choice, several are refused as a drop of several is.
+    void open_files(const QStringList &paths);
     void run_calculation();
     void stop_calculation();
     void open_molecule_drawer();
@@ -91,7 +95,7 @@ private:
     QWidget *root;
     Dialogs &m_dialogs;
     DrawingBridge &m_bridge;
-    const QString m_executable_dir;
+    const ProgramFolders m_folders;
     const Clock m_clock;
     bool m_ready = false;
 

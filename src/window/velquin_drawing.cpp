@@ -34,7 +34,7 @@ void Velquin::add_draw_button()
 void Velquin::open_molecule_drawer()
 {
     if (!server_started) {
-        m_bridge.start_server(m_executable_dir);
+        m_bridge.start_server(m_folders);
         server_started = true;
     }
     monitor_active = true;

@@ -3,6 +3,7 @@
 #include "window/dialogs.h"
 #include "window/velquin.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -32,6 +33,15 @@ void Velquin::handle_drop(const QStringList &paths)
     } else if (paths.size() == 1) {
         take_selection(paths.constFirst());
     }
+}
+
+void Velquin::open_files(const QStringList &paths)
+{
+    // The dialog hands back clean absolute paths; a run later changes the current folder.
+    QStringList absolute;
+    for (const QString &path : paths)
+        absolute << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    handle_drop(absolute);
 }
 
 void Velquin::show_error(const QString &text)

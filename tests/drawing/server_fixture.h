@@ -56,7 +56,7 @@ public:
         root.mkpath(QStringLiteral("static/sub"));
         write(root.filePath(QStringLiteral("static/sub/hello.txt")), "hello");
         write(root.filePath(QStringLiteral("secret.txt")), "secret");
-        settings = drawing_settings(folder.path());
+        settings = drawing_settings({folder.path(), {}});
         server = std::make_unique<DrawingServer>(settings);
         port = server->bind(0);
         thread = std::thread([this] { server->serve(); });

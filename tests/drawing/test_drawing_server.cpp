@@ -280,7 +280,7 @@ private slots:
         QTemporaryDir folder;
         const QString before = QDir::currentPath();
         QDir::setCurrent(QDir::tempPath());
-        const DrawingSettings settings = drawing_settings(folder.path());
+        const DrawingSettings settings = drawing_settings({folder.path(), {}});
         QDir::setCurrent(before);
         QCOMPARE(settings.base_path, QDir(folder.path()).absolutePath());
         QCOMPARE(settings.work_dir, QDir(folder.path()).filePath(u"molecules"_s));
@@ -292,7 +292,7 @@ private slots:
     {
         QTemporaryDir folder;
         ServerFixture::write(folder.filePath(u"molecules"_s), "a file, not a folder");
-        QVERIFY_THROWS_EXCEPTION(Failure, drawing_settings(folder.path()));
+        QVERIFY_THROWS_EXCEPTION(Failure, drawing_settings({folder.path(), {}}));
     }
 };
 

@@ -15,20 +15,20 @@
 // Records what the draw button asked for instead of starting a server and a browser.
 struct RecordingBridge final : DrawingBridge
 {
-    void start_server(const QString &executable_dir) override { servers << executable_dir; }
+    void start_server(const ProgramFolders &folders) override { servers << folders; }
     void open_page() override { ++pages; }
 
-    QStringList servers;
+    QList<ProgramFolders> servers;
     int pages = 0;
 };
 
-// A main window on a temporary executable folder, with scripted dialogs and a clock that tests
-// can move.
+// A main window on a temporary executable folder and user data folder, with scripted dialogs
+// and a clock that tests can move.
 struct WindowFixture
 {
     WindowFixture()
     {
-        velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folder.path(),
+        velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folders(),
             [this] { return QDateTime::currentDateTimeUtc().addMSecs(clock_offset_ms); });
         if (velquin->ready())
             dialogs.pane = [this] { return pane(); };
@@ -42,11 +42,13 @@ struct WindowFixture
         return found;
     }
 
+    ProgramFolders folders() const { return {folder.path(), user_data.path()}; }
     QString pane() { return widget<QPlainTextEdit>("output_text")->toPlainText(); }
     QString status() { return widget<QLabel>("status_label")->text(); }
     QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
 
     QTemporaryDir folder;
+    QTemporaryDir user_data;
     ScriptedDialogs dialogs;
     RecordingBridge bridge;
     qint64 clock_offset_ms = 0;

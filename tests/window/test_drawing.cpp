@@ -88,7 +88,7 @@ private slots:
         WindowFixture window;
         window.velquin->open_molecule_drawer();
         window.velquin->open_molecule_drawer();
-        QCOMPARE(window.bridge.servers, QStringList{window.folder.path()});
+        QCOMPARE(window.bridge.servers, QList{window.folders()});
         QCOMPARE(window.bridge.pages, 2);
 
         QTest::qWait(300); // both chains have polled once and found nothing

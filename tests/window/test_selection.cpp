@@ -166,6 +166,46 @@ private slots:
         }
     }
 
+    void files_named_on_the_command_line_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("selected"); // relative to the current folder
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("none") << QStringList{} << QString() << QString() << false;
+        QTest::newRow("absolute path") << QStringList{"/data/mol.pdb"} << "/data/mol.pdb"
+                                       << u"已选择文件: mol.pdb\n"_s << false;
+        QTest::newRow("name in the current folder")
+            << QStringList{"water.xyz"} << "water.xyz" << u"已选择文件: water.xyz\n"_s << false;
+        QTest::newRow("path through ..") << QStringList{"sub/../my mol.mol2"} << "my mol.mol2"
+                                         << u"已选择文件: my mol.mol2\n"_s << false;
+        QTest::newRow("two files")
+            << QStringList{"a.xyz", "b.xyz"} << QString() << u"警告: 一次只能算一个啦\n"_s << true;
+    }
+    void files_named_on_the_command_line()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, selected);
+        QFETCH(QString, pane);
+        QFETCH(bool, warned);
+        WindowFixture window;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(window.folder.path());
+        window.velquin->open_files(arguments);
+        QDir::setCurrent(before);
+
+        // The selection is absolute, as the dialog's is, since a run changes the current folder.
+        const QString expected = selected.isEmpty()
+            ? QString()
+            : QDir(window.folder.path()).absoluteFilePath(selected);
+        QCOMPARE(window.velquin->selected_file(), expected);
+        QCOMPARE(window.widget<QLabel>("file_label")->text(),
+            expected.isEmpty() ? u"点击选择或拖放文件到这里"_s
+                               : u"已选择文件: "_s + QFileInfo(expected).fileName());
+        QCOMPARE(window.pane(), pane);
+        QCOMPARE(window.dialogs.boxes.size(), warned ? 1 : 0);
+    }
+
     void drops_of_anything_but_files_are_refused()
     {
         WindowFixture window;

@@ -1,10 +1,15 @@
+#include "drawing/drawing_server.h"
+#include "support/files.h"
 #include "support/window_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // Runs the body with PATH holding only a folder with the named programs in it.
 class SearchPath
@@ -159,20 +164,64 @@ private slots:
         QVERIFY(QDir(window.folder.filePath(QStringLiteral("molecules"))).exists());
     }
 
-    void unwritable_program_folder_is_reported()
+    void molecules_folder_is_the_one_the_server_uses_data()
     {
+        QTest::addColumn<bool>("program_folder_blocked");
+        QTest::addColumn<QString>("expected"); // under the test's folders
+        QTest::newRow("program folder writable") << false << "program/molecules";
+        QTest::newRow("program folder blocked") << true << "data/velquin/molecules";
+    }
+    void molecules_folder_is_the_one_the_server_uses()
+    {
+        QFETCH(bool, program_folder_blocked);
+        QFETCH(QString, expected);
         QTemporaryDir folder;
-        QFile blocker(folder.filePath(QStringLiteral("molecules")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-        blocker.close();
+        const QDir top(folder.path());
+        top.mkpath(u"program"_s);
+        if (program_folder_blocked)
+            QVERIFY(write_file(top.filePath(u"program/molecules"_s), "a file, not a folder"));
+        const ProgramFolders folders{top.filePath(u"program"_s), top.filePath(u"data/velquin"_s)};
         ScriptedDialogs dialogs;
         RecordingBridge bridge;
         QWidget root;
-        const Velquin velquin(&root, dialogs, bridge, folder.path());
+        Velquin velquin(&root, dialogs, bridge, folders);
+
+        QVERIFY(velquin.ready());
+        QCOMPARE(velquin.work_dir(), top.filePath(expected));
+        QVERIFY(QFileInfo(velquin.work_dir()).isDir());
+        velquin.open_molecule_drawer();
+        QCOMPARE(bridge.servers, QList{folders});
+        QCOMPARE(drawing_settings(bridge.servers.constFirst()).work_dir, velquin.work_dir());
+    }
+
+    void a_molecules_folder_that_cannot_be_had_is_named_in_the_error()
+    {
+        QTemporaryDir folder;
+        const QDir top(folder.path());
+        top.mkpath(u"program"_s);
+        top.mkpath(u"data"_s);
+        // Files where the folders should be, in the program's folder and in the user's.
+        QVERIFY(write_file(top.filePath(u"program/molecules"_s), "a file, not a folder"));
+        QVERIFY(write_file(top.filePath(u"data/molecules"_s), "a file, not a folder"));
+        ScriptedDialogs dialogs;
+        RecordingBridge bridge;
+        QWidget root;
+        const Velquin velquin(
+            &root, dialogs, bridge, {top.filePath(u"program"_s), top.filePath(u"data"_s)});
+
         QVERIFY(!velquin.ready());
         QCOMPARE(dialogs.boxes.size(), 1);
         QCOMPARE(dialogs.boxes.constFirst().title, QStringLiteral("ERROR"));
-        QVERIFY(dialogs.boxes.constFirst().text.startsWith(QStringLiteral("无法创建文件夹 ")));
+        QCOMPARE(dialogs.boxes.constFirst().text,
+            u"无法创建文件夹 "_s + QDir::toNativeSeparators(top.filePath(u"data/molecules"_s))
+                + u"。请确认可以写入这个文件夹。"_s);
+        QVERIFY(root.findChild<QWidget *>() == nullptr);
+    }
+
+    void the_window_carries_velquins_icon()
+    {
+        WindowFixture window;
+        QVERIFY(!window.root.windowIcon().pixmap(64).isNull());
     }
 };
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder $1 (version $2), checks its control data with
+# dpkg-deb and lintian, unpacks it into a scratch root, validates its desktop entry and AppStream
+# data, and has an ordinary user who cannot write the tree's bin/ start both programs from
+# there (user_session.sh). Runs as root; lintian's warnings are printed for the record.
+set -euo pipefail
+build=$1 version=$2
+here=$(cd "$(dirname "$0")" && pwd)
+user=velquin-test
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+
+echo "== package"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" \
+  || { cat "$scratch/cpack.log"; fail "cpack"; }
+deb=$scratch/package/velquin_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || fail "no $deb"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Package) == velquin ]] || fail "package name $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "version $(field Version)"
+depends=$(field Depends)
+for needed in xtb openbabel libqt6core6 libqt6gui6 libqt6widgets6; do
+  grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+description=$(field Description)
+[[ $description == *xtb* && $description == *半经验量子化学* ]] || fail "description: $description"
+echo "Depends: $depends"
+
+echo "== lintian"
+report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root' || true)
+echo "${report:-no tags}"
+! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
+
+echo "== unpacked tree"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/org.velquin.Velquin.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.velquin.Velquin.metainfo.xml"
+for file in usr/share/velquin/templates/chemdoodle.html usr/share/velquin/static/jsme/jsme.nocache.js \
+  usr/share/icons/hicolor/scalable/apps/velquin.svg; do
+  [[ -s $root/$file ]] || fail "missing $file"
+done
+# A folder a root run of the installed program left in bin/: the user can neither create nor
+# write it, so both programs must keep molecules in the user's data folder.
+mkdir "$root/usr/bin/molecules"
+
+echo "== as an ordinary user"
+id -u "$user" >/dev/null 2>&1 \
+  || useradd --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+home=$scratch/home
+mkdir -p "$home" "$scratch/logs" "$scratch/scripts"
+# The user may not be able to read the source folder.
+cp "$here/user_session.sh" "$here/window_probe.py" "$scratch/scripts/"
+cp "$here/../fixtures/water.xyz" "$home/water.xyz"
+chown -R "$user:" "$home" "$scratch/logs"
+# Display numbers from 200 up, away from those the other tests' virtual displays take.
+session=(runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8
+  dbus-run-session -- xvfb-run -a -n 200 -s '-screen 0 1280x1024x24'
+  "$scratch/scripts/user_session.sh" "$root" "$home/water.xyz" "$scratch/logs")
+# Port 5000 of a loopback of its own, where the network namespace can be had.
+if unshare --net true 2>/dev/null; then
+  session=(unshare --net bash -c 'ip link set lo up && exec "$@"' _ "${session[@]}")
+fi
+# The session's progress on standard output; the buses' chatter and any failure in its log.
+"${session[@]}" 2>"$scratch/logs/session.log" || {
+  for log in "$scratch"/logs/*.log; do echo "--- $log" && cat "$log"; done
+  fail "user session"
+}
