@@ -25,7 +25,7 @@ constexpr int pipe_bytes = 256 * 1024;
 } // namespace
 
 XtbRun::XtbRun(QStringList command, QString xyz_file, QObject *parent)
-    : QObject(parent)
+    : CalculationRun(parent)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
 {
