@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool dbus at-spi2-core
   fonts-wqy-microhei fonts-dejavu-core
   chromium
+  slurm-wlm munge openssh-server openssh-client
 )
 
 missing=()

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int ssh_failed_status = 255;
 
-QString control_folder()
+QString make_control_folder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
@@ -24,6 +24,12 @@ QString control_folder()
     // The sockets let anyone who can reach them use the connection: the folder is private.
     if (QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+const QString &control_folder()
+{
+    static const QString folder = make_control_folder();
     return folder;
 }
 

@@ -73,7 +73,8 @@ protected:
         profile.login = fact("LOGIN_USER") + u"@127.0.0.1"_s;
         profile.port = fact("SSH_PORT").toInt();
         // Blanks, Chinese, quotes and a command substitution: all must reach the folder as is.
-        profile.remote_folder = u"velquin jobs/作业 '$(touch pwned)' \"x\""_s;
+        profile.remote_folder
+            = u"velquin jobs/%1/作业 '$(touch pwned)' \"x\""_s.arg(QFileInfo(m_work.path()).fileName());
         profile.setup_lines = u"export VELQUIN_SETUP_MARK=\"set up\"\necho \"$VELQUIN_SETUP_MARK\""_s;
         return profile;
     }

@@ -7,6 +7,9 @@
 # and the caller is not root, so that a developer's run skips these tests instead of failing.
 set -euo pipefail
 run=${1:?usage: cluster_up.sh RUN_DIR}
+# What an earlier run left there goes first, its daemons included.
+"$(dirname "$0")/cluster_down.sh" "$run"
+rm -rf "$run"
 mkdir -p "$run"
 run=$(cd "$run" && pwd)
 # The login node's user must reach the configuration and the munge socket.

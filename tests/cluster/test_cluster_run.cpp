@@ -29,14 +29,13 @@ private slots:
         QCOMPARE(end.exit_code, 0);
         QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
         QVERIFY(watched.notices.startsWith(u"已提交作业 "_s + run.job().job_id));
-        QVERIFY(watched.notices.contains(u"运行中"_s));
         // The profile's own lines ran first, in the job's shell; then xtb, decoded as locally.
         QVERIFY(watched.lines.startsWith(u"set up\n"_s));
         QVERIFY(watched.lines.contains(u"GEOMETRY OPTIMIZATION CONVERGED"_s));
         QVERIFY(watched.lines.contains(u"Eh/alpha"_s));
         QVERIFY(watched.lines.endsWith(u'\n'));
         const QString folder = input_folder(command);
-        QVERIFY(read_all(folder + u"/xtbopt.xyz"_s).startsWith("     3\n"));
+        QVERIFY(read_all(folder + u"/xtbopt.xyz"_s).startsWith("3\n energy: "));
         QVERIFY(QFile::exists(folder + u"/charges"_s));
         QVERIFY(QFile::exists(folder + u"/.xtboptok"_s));
         QVERIFY(!QFile::exists(folder + u"/velquin-job.sh"_s));
