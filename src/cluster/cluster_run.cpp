@@ -99,7 +99,8 @@ ClusterRun::~ClusterRun() = default;
 void ClusterRun::start()
 {
     std::error_code error;
-    std::filesystem::current_path(std::filesystem::path(m_job.input_folder.toStdU16String()), error);
+    std::filesystem::current_path(
+        std::filesystem::path(m_job.input_folder.toStdU16String()), error);
     if (error) {
         const QString description = QString::fromLocal8Bit(error.message());
         QTimer::singleShot(0, this, [this, description] { fail(description); });
@@ -204,7 +205,8 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
                                                                             : queue.state;
         if (shown != m_shown_state) {
             m_shown_state = shown;
-            const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
+            const QString reason
+                = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
             emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
         }
         m_poll.start(poll_interval_ms);
@@ -227,8 +229,8 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
         const QString reason = record ? record->reason : queue.reason;
         if (!reason.isEmpty())
             why += (why.isEmpty() ? QString() : u"，"_s) + reason;
-        emit notice(u"作业 %1 结束：%2%3\n"_s.arg(m_job.job_id, state,
-            why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
+        emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
+            m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
     }
     if (!exit_code)
         emit notice(u"作业 %1 没有留下退出码\n"_s.arg(m_job.job_id));

@@ -21,8 +21,8 @@ class ClusterRun final : public CalculationRun
 
 public:
     // A new job for the argument vector that would run xtb here ("xtb", the XYZ file, options).
-    ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
-        QObject *parent = nullptr);
+    ClusterRun(
+        ClusterProfile profile, QStringList command, QString xyz_file, QObject *parent = nullptr);
     // A job submitted earlier: follows it to its end, from the first line of its output.
     explicit ClusterRun(FollowedJob job, QObject *parent = nullptr);
     ~ClusterRun() override;

@@ -52,7 +52,8 @@ void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files
             return refuse(folder_not_made_text(folder, out.errorString()));
     }
     run_captured(this, u"sbatch"_s,
-        QStringList{u"--parsable"_s} + sbatch_arguments + QStringList{QString::fromLatin1(job_script_file)},
+        QStringList{u"--parsable"_s} + sbatch_arguments
+            + QStringList{QString::fromLatin1(job_script_file)},
         {}, folder, [done](const CapturedRun &run) {
             if (!run.start_error.isEmpty() || run.exit_code != 0)
                 return done({{}, sbatch_refused_text(program_failure(u"sbatch"_s, run))});
@@ -82,9 +83,8 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
                     look.squeue = queue.standard_output + queue.error_output;
                     look.scontrol = record.standard_output + record.error_output;
                     // The exit status first: output read after it is complete if it is there.
-                    look.exit_record = read_from(QDir(folder).filePath(
-                                                     QString::fromLatin1(job_exit_file)),
-                        0);
+                    look.exit_record
+                        = read_from(QDir(folder).filePath(QString::fromLatin1(job_exit_file)), 0);
                     look.output = read_from(
                         QDir(folder).filePath(QString::fromLatin1(job_output_file)), offset);
                     done(look);
@@ -95,9 +95,8 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
 void LocalJobHost::cancel(const QString &job_id, std::function<void(const QString &)> done)
 {
     run_captured(this, u"scancel"_s, {job_id}, {}, {}, [done](const CapturedRun &run) {
-        done(run.start_error.isEmpty() && run.exit_code == 0
-                ? QString()
-                : program_failure(u"scancel"_s, run));
+        done(run.start_error.isEmpty() && run.exit_code == 0 ? QString()
+                                                             : program_failure(u"scancel"_s, run));
     });
 }
 
@@ -108,8 +107,8 @@ void LocalJobHost::fetch(const QString &job_folder, const QStringList &skipped,
     Fetched fetched;
     if (!QFileInfo(folder).isDir())
         fetched.error = folder_missing_text(folder);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (!fetched.error.isEmpty() || skipped.contains(entry.fileName()))
             continue;

@@ -47,9 +47,9 @@ QByteArray poll_script(
     const QByteArray id = posix_quote(job_id);
     return enter(job_folder) + section(token, "state") + "squeue -h -t all -j " + id
         + " -o '%T|%r' </dev/null 2>&1\n" + section(token, "job") + "scontrol show job -o " + id
-        + " </dev/null 2>&1\n" + section(token, "exit") + "cat " + job_exit_file
-        + " 2>/dev/null\n" + section(token, "output") + "tail -c +"
-        + QByteArray::number(offset + 1) + ' ' + job_output_file + " 2>/dev/null\nexit 0\n";
+        + " </dev/null 2>&1\n" + section(token, "exit") + "cat " + job_exit_file + " 2>/dev/null\n"
+        + section(token, "output") + "tail -c +" + QByteArray::number(offset + 1) + ' '
+        + job_output_file + " 2>/dev/null\nexit 0\n";
 }
 
 QByteArray cancel_script(const QString &job_id)

@@ -38,8 +38,8 @@ QByteArray cancel_script(const QString &job_id);
 
 // Streams every regular file of the job folder except `skipped`: for each a line
 // "token size name" and then its bytes.
-QByteArray fetch_script(const QString &job_folder, const QStringList &skipped,
-    const QByteArray &token);
+QByteArray fetch_script(
+    const QString &job_folder, const QStringList &skipped, const QByteArray &token);
 
 QByteArray remove_script(const QString &job_folder);
 

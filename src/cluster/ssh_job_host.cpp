@@ -78,8 +78,7 @@ SshJobHost::SshJobHost(ClusterProfile profile, QObject *parent)
     : JobHost(parent)
     , m_profile(std::move(profile))
     , m_token(random_token())
-{
-}
+{ }
 
 void SshJobHost::run(const QByteArray &script,
     std::function<void(const QString &ssh_error, const CapturedRun &run)> done)
@@ -90,8 +89,8 @@ void SshJobHost::run(const QByteArray &script,
 
 QString SshJobHost::other_failure(const CapturedRun &run) const
 {
-    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code).arg(
-        QString::fromUtf8(run.error_output).trimmed());
+    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
+        .arg(QString::fromUtf8(run.error_output).trimmed());
 }
 
 void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
@@ -170,7 +169,9 @@ void SshJobHost::fetch(const QString &job_folder, const QStringList &skipped,
 void SshJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)
 {
     run(remove_script(job_folder), [this, done](const QString &ssh_error, const CapturedRun &run) {
-        done(!ssh_error.isEmpty() ? ssh_error : run.exit_code == 0 ? QString() : other_failure(run));
+        done(!ssh_error.isEmpty()    ? ssh_error
+                : run.exit_code == 0 ? QString()
+                                     : other_failure(run));
     });
 }
 

@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Widget>
-Widget *named(Widget *widget, const char *name)
+template <typename Widget> Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -38,7 +37,8 @@ ClusterProfileDialog::ClusterProfileDialog(
 {
     setWindowTitle(u"集群配置"_s);
     m_name = line("name_edit");
-    m_local_login = named(new QCheckBox(u"本机就是登录节点（直接运行 sbatch）"_s), "local_login_check");
+    m_local_login
+        = named(new QCheckBox(u"本机就是登录节点（直接运行 sbatch）"_s), "local_login_check");
     m_login = line("login_edit", u"user@host"_s);
     m_port = named(new QSpinBox, "port_spin");
     m_port->setRange(0, 65535);
@@ -61,7 +61,7 @@ ClusterProfileDialog::ClusterProfileDialog(
     form->addRow(m_local_login);
     form->addRow(u"登录节点"_s, m_login);
     form->addRow(u"端口"_s, m_port);
-    form->addRow(u"作业文件夹所在的远程文件夹"_s, m_remote_folder);
+    form->addRow(u"远程文件夹"_s, m_remote_folder);
     form->addRow(u"分区 (partition)"_s, m_partition);
     form->addRow(u"时间限制"_s, m_time_limit);
     form->addRow(u"每个任务的 CPU 数"_s, m_cpus);

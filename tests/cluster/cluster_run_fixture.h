@@ -13,7 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 inline const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 inline constexpr int run_timeout_ms = 100000;
 
@@ -53,7 +52,6 @@ inline QStringList files_named(const QString &folder, const QString &name)
     return found;
 }
 
-
 // Runs of xtb on the real Slurm and sshd that cluster_up.sh brought up, each in a fresh input
 // folder, with profiles for both ways of reaching the cluster.
 class ClusterRunFixture : public QObject
@@ -64,7 +62,10 @@ protected:
     QTemporaryDir m_work;
     int m_inputs = 0;
 
-    QString fact(const char *name) const { return m_cluster.facts.value(QString::fromLatin1(name)); }
+    QString fact(const char *name) const
+    {
+        return m_cluster.facts.value(QString::fromLatin1(name));
+    }
 
     ClusterProfile ssh_profile() const
     {
@@ -73,9 +74,10 @@ protected:
         profile.login = fact("LOGIN_USER") + u"@127.0.0.1"_s;
         profile.port = fact("SSH_PORT").toInt();
         // Blanks, Chinese, quotes and a command substitution: all must reach the folder as is.
-        profile.remote_folder
-            = u"velquin jobs/%1/作业 '$(touch pwned)' \"x\""_s.arg(QFileInfo(m_work.path()).fileName());
-        profile.setup_lines = u"export VELQUIN_SETUP_MARK=\"set up\"\necho \"$VELQUIN_SETUP_MARK\""_s;
+        profile.remote_folder = u"velquin jobs/%1/作业 '$(touch pwned)' \"x\""_s.arg(
+            QFileInfo(m_work.path()).fileName());
+        profile.setup_lines
+            = u"export VELQUIN_SETUP_MARK=\"set up\"\necho \"$VELQUIN_SETUP_MARK\""_s;
         return profile;
     }
 
@@ -95,8 +97,8 @@ protected:
     }
 
     // A fresh folder holding water under `name`, and the command for `task` on it.
-    QStringList water(const QString &task, const QString &name = u"water.xyz"_s,
-        const QString &md_time = {})
+    QStringList water(
+        const QString &task, const QString &name = u"water.xyz"_s, const QString &md_time = {})
     {
         const QString folder = m_work.filePath(u"input %1 输入"_s.arg(++m_inputs));
         QDir().mkpath(folder);
@@ -114,10 +116,7 @@ protected:
         return build_xtb_command(settings).arguments;
     }
 
-    static QString input_folder(const QStringList &command)
-    {
-        return QFileInfo(command[1]).path();
-    }
+    static QString input_folder(const QStringList &command) { return QFileInfo(command[1]).path(); }
 
     // A run that is past the queue and has shown some of xtb's lines.
     static bool running(const Watched &watched)
@@ -131,14 +130,10 @@ protected:
         return load_followed_jobs(settings);
     }
 
-    void scancel(const QString &job_id)
-    {
-        QProcess::execute(u"scancel"_s, {job_id});
-    }
-
+    void scancel(const QString &job_id) { QProcess::execute(u"scancel"_s, {job_id}); }
 
     void enter_cluster()
-{
+    {
         m_cluster = TestCluster::read(QStringLiteral(VELQUIN_CLUSTER_RUN));
         if (!m_cluster.unavailable.isEmpty())
             QSKIP(qPrintable(u"no test cluster: "_s + m_cluster.unavailable));
@@ -146,5 +141,4 @@ protected:
         use_settings_folder(m_settings);
         qRegisterMetaType<RunEnd>();
     }
-
 };

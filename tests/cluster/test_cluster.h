@@ -31,8 +31,8 @@ struct TestCluster
         for (const QByteArray &line : env.readAll().split('\n')) {
             const qsizetype equals = line.indexOf('=');
             if (equals > 0)
-                cluster.facts.insert(QString::fromUtf8(line.left(equals)),
-                    QString::fromUtf8(line.mid(equals + 1)));
+                cluster.facts.insert(
+                    QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
         }
         return cluster;
     }
@@ -42,8 +42,8 @@ struct TestCluster
     void enter() const
     {
         qputenv("SLURM_CONF", facts.value(QStringLiteral("SLURM_CONF")).toLocal8Bit());
-        qputenv("PATH",
-            facts.value(QStringLiteral("SSH_PATH")).toLocal8Bit() + ':' + qgetenv("PATH"));
+        qputenv(
+            "PATH", facts.value(QStringLiteral("SSH_PATH")).toLocal8Bit() + ':' + qgetenv("PATH"));
     }
 };
 

@@ -46,7 +46,8 @@ private slots:
             QSettings settings(file, QSettings::IniFormat);
             save_cluster_profiles(settings, {full_profile(), here});
             add_followed_job(settings, job);
-            add_followed_job(settings, FollowedJob{here, u"43"_s, u"/tmp/velquin-y"_s, u"/d"_s, {}});
+            add_followed_job(
+                settings, FollowedJob{here, u"43"_s, u"/tmp/velquin-y"_s, u"/d"_s, {}});
         }
         QSettings settings(file, QSettings::IniFormat);
         QCOMPARE(load_cluster_profiles(settings), (QList<ClusterProfile>{full_profile(), here}));
@@ -157,7 +158,8 @@ private slots:
         QTest::addColumn<QByteArray>("error_output");
         QTest::addColumn<QString>("failure");
         // ssh's own words, recorded from OpenSSH 9.2.
-        const QByteArray refused = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_key_refused.txt"));
+        const QByteArray refused
+            = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_key_refused.txt"));
         const QByteArray unreachable
             = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_connection_refused.txt"));
         const QByteArray unknown_host
@@ -165,14 +167,14 @@ private slots:
         QTest::newRow("key refused") << 255 << refused
                                      << u"登录节点 me@h 拒绝了登录（密钥未被接受）：\n"_s
                 + QString::fromUtf8(refused).trimmed();
-        QTest::newRow("unreachable") << 255 << unreachable
-                                     << u"无法连接登录节点 me@h：\n"_s
-                + QString::fromUtf8(unreachable).trimmed();
+        QTest::newRow("unreachable")
+            << 255 << unreachable
+            << u"无法连接登录节点 me@h：\n"_s + QString::fromUtf8(unreachable).trimmed();
         QTest::newRow("unknown host key") << 255 << unknown_host
                                           << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
                 + QString::fromUtf8(unknown_host).trimmed();
-        QTest::newRow("the remote script's own status") << 4 << QByteArray("sbatch: error")
-                                                        << QString();
+        QTest::newRow("the remote script's own status")
+            << 4 << QByteArray("sbatch: error") << QString();
     }
 
     void ssh_failures()

@@ -155,12 +155,13 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("ssh_says");
-        QTest::newRow("unreachable") << u"velquintest@127.0.0.1"_s << u"CLOSED_PORT"_s
-                                     << u"无法连接登录节点 velquintest@127.0.0.1：\n"_s
-                                     << u"Connection refused"_s;
-        QTest::newRow("key refused") << u"nobody@127.0.0.1"_s << u"SSH_PORT"_s
-                                     << u"登录节点 nobody@127.0.0.1 拒绝了登录（密钥未被接受）：\n"_s
-                                     << u"Permission denied (publickey)"_s;
+        QTest::newRow("unreachable")
+            << u"velquintest@127.0.0.1"_s << u"CLOSED_PORT"_s
+            << u"无法连接登录节点 velquintest@127.0.0.1：\n"_s << u"Connection refused"_s;
+        QTest::newRow("key refused")
+            << u"nobody@127.0.0.1"_s << u"SSH_PORT"_s
+            << u"登录节点 nobody@127.0.0.1 拒绝了登录（密钥未被接受）：\n"_s
+            << u"Permission denied (publickey)"_s;
     }
 
     void login_failures()
@@ -200,8 +201,8 @@ private slots:
 
         const RunEnd end = watched.end();
         QCOMPARE(end.kind, RunEnd::Kind::Failed);
-        QCOMPARE(end.failure,
-            u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
+        QCOMPARE(
+            end.failure, u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
         // Still followed: the user decides what becomes of it.
         QCOMPARE(followed().size(), 1);
         QSettings settings;
@@ -238,7 +239,6 @@ private slots:
         QVERIFY(QFile::exists(input_folder(command) + u"/xtb.trj"_s));
         QVERIFY(followed().isEmpty());
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestClusterRun)

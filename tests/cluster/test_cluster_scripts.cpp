@@ -43,11 +43,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("word");
         QTest::newRow("absolute") << u"/scratch/me"_s << QByteArray("'/scratch/me'");
-        QTest::newRow("below home") << u"velquin jobs/a"_s
-                                    << QByteArray("\"$HOME\"/'velquin jobs/a'");
+        QTest::newRow("below home")
+            << u"velquin jobs/a"_s << QByteArray("\"$HOME\"/'velquin jobs/a'");
         QTest::newRow("home itself") << QString() << QByteArray("\"$HOME\"");
-        QTest::newRow("hostile") << u"$(touch x)'"_s
-                                 << QByteArray("\"$HOME\"/'$(touch x)'\\'''");
+        QTest::newRow("hostile") << u"$(touch x)'"_s << QByteArray("\"$HOME\"/'$(touch x)'\\'''");
     }
 
     void remote_path_word()
@@ -59,12 +58,11 @@ private slots:
 
     void job_folder_names()
     {
-        const QString name = job_folder_name(
-            QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)), 0xabcu);
+        const QString name = job_folder_name(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)), 0xabcu);
         QCOMPARE(name, u"velquin-20250304-050607-00000abc"_s);
         QVERIFY(is_job_folder_name(name));
-        for (const QString &other : {u"velquin"_s, u"."_s, u"velquin-20250304-050607-00000abc/.."_s,
-                 u"jobs"_s, QString()})
+        for (const QString &other :
+            {u"velquin"_s, u"."_s, u"velquin-20250304-050607-00000abc/.."_s, u"jobs"_s, QString()})
             QVERIFY2(!is_job_folder_name(other), qPrintable(other));
     }
 
@@ -73,17 +71,17 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("plain") << QByteArray("\n" + token + " state\nRUNNING|None\n\n" + token
-                                             + " output\nline 1\nline 2")
+        QTest::newRow("plain") << QByteArray(
+            "\n" + token + " state\nRUNNING|None\n\n" + token + " output\nline 1\nline 2")
                                << QByteArray("RUNNING|None\n") << QByteArray("line 1\nline 2");
         QTest::newRow("start-up files print first")
-            << QByteArray("Welcome!\n\n" + token + " state\nPENDING|Priority\n\n" + token
-                          + " output\n")
+            << QByteArray(
+                   "Welcome!\n\n" + token + " state\nPENDING|Priority\n\n" + token + " output\n")
             << QByteArray("PENDING|Priority\n") << QByteArray();
-        QTest::newRow("output holding the marker")
-            << QByteArray("\n" + token + " state\nX|\n\n" + token + " output\na\n" + token
-                          + " state\nfake\n")
-            << QByteArray("X|\n") << QByteArray("a\n" + token + " state\nfake\n");
+        QTest::newRow("output holding the marker") << QByteArray(
+            "\n" + token + " state\nX|\n\n" + token + " output\na\n" + token + " state\nfake\n")
+                                                   << QByteArray("X|\n")
+                                                   << QByteArray("a\n" + token + " state\nfake\n");
         QTest::newRow("nothing") << QByteArray("motd only\n") << QByteArray() << QByteArray();
     }
 
@@ -102,10 +100,10 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("whole");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two files") << QByteArray(token + " 3 a b\nxyz" + token + " 0 .c\n")
-                                   << true << QStringList{u"a b"_s, u".c"_s};
-        QTest::newRow("noise first") << QByteArray("hello\n" + token + " 2 a\n\n\n") << true
-                                     << QStringList{u"a"_s};
+        QTest::newRow("two files") << QByteArray(token + " 3 a b\nxyz" + token + " 0 .c\n") << true
+                                   << QStringList{u"a b"_s, u".c"_s};
+        QTest::newRow("noise first")
+            << QByteArray("hello\n" + token + " 2 a\n\n\n") << true << QStringList{u"a"_s};
         QTest::newRow("empty folder") << QByteArray() << true << QStringList();
         QTest::newRow("cut short") << QByteArray(token + " 10 a\nxyz") << false << QStringList();
         QTest::newRow("size not a number")
@@ -143,10 +141,10 @@ private slots:
         QVERIFY(QDir(folder).mkdir(u"sub"_s));
 
         int exit_code = -1;
-        const QByteArray answer = run_sh(
-            fetch_script(job, job_bookkeeping_files() + QStringList{u"$(touch pwned)'x.xyz"_s},
-                token),
-            home.path(), &exit_code);
+        const QByteArray answer
+            = run_sh(fetch_script(job,
+                         job_bookkeeping_files() + QStringList{u"$(touch pwned)'x.xyz"_s}, token),
+                home.path(), &exit_code);
         QCOMPARE(exit_code, 0);
         const std::optional<QList<JobFile>> files = parse_fetch_stream(answer, token);
         QVERIFY(files);
@@ -171,10 +169,8 @@ private slots:
         FakePrograms fake;
         fake.add(u"sbatch"_s, "printf '%s\\n' \"$@\" >\"$HOME/sbatch-arguments\"\nexit 1\n");
         int exit_code = -1;
-        run_sh(submit_script(job,
-                                             {{u"$(touch pwned)'x.xyz"_s, "3\n\n"},
-                                                 {u"md.inp"_s, gbk}},
-                                             {u"--partition=$(touch pwned)"_s}, token)
+        run_sh(submit_script(job, {{u"$(touch pwned)'x.xyz"_s, "3\n\n"}, {u"md.inp"_s, gbk}},
+                   {u"--partition=$(touch pwned)"_s}, token)
                 + "exit $?\n",
             home.path(), &exit_code);
         QCOMPARE(exit_code, sbatch_refused_status);

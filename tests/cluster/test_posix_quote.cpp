@@ -17,18 +17,18 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray("''");
         QTest::newRow("plain") << QByteArray("water.xyz") << QByteArray("'water.xyz'");
         QTest::newRow("blanks and tabs") << QByteArray("a b\tc") << QByteArray("'a b\tc'");
-        QTest::newRow("single quotes") << QByteArray("it's 'x'")
-                                       << QByteArray("'it'\\''s '\\''x'\\'''");
+        QTest::newRow("single quotes")
+            << QByteArray("it's 'x'") << QByteArray("'it'\\''s '\\''x'\\'''");
         QTest::newRow("only a quote") << QByteArray("'") << QByteArray("''\\'''");
         QTest::newRow("command substitution")
             << QByteArray("$(touch pwned);'x\".xyz") << QByteArray("'$(touch pwned);'\\''x\".xyz'");
-        QTest::newRow("backticks, variables, globs")
-            << QByteArray("`id` $HOME ${X:-y} * ? [a] ~ !") << QByteArray("'`id` $HOME ${X:-y} * ? [a] ~ !'");
+        QTest::newRow("backticks, variables, globs") << QByteArray(
+            "`id` $HOME ${X:-y} * ? [a] ~ !") << QByteArray("'`id` $HOME ${X:-y} * ? [a] ~ !'");
         QTest::newRow("backslashes") << QByteArray("a\\b\\") << QByteArray("'a\\b\\'");
         QTest::newRow("line breaks") << QByteArray("a\nb\r\n") << QByteArray("'a\nb\r\n'");
         QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("'-rf'");
-        QTest::newRow("Chinese in UTF-8") << u"水 分子.xyz"_s.toUtf8()
-                                          << QByteArray("'") + u"水 分子.xyz"_s.toUtf8() + "'";
+        QTest::newRow("Chinese in UTF-8")
+            << u"水 分子.xyz"_s.toUtf8() << QByteArray("'") + u"水 分子.xyz"_s.toUtf8() + "'";
         QTest::newRow("GBK bytes") << QByteArray("\xcb\xae") << QByteArray("'\xcb\xae'");
     }
 

@@ -48,19 +48,19 @@ private slots:
                                  << u"Resources"_s << false;
         QTest::newRow("running") << recorded("squeue_running.txt") << listed << u"RUNNING"_s
                                  << QString() << false;
-        QTest::newRow("completed") << recorded("squeue_completed.txt") << listed
-                                   << u"COMPLETED"_s << QString() << true;
+        QTest::newRow("completed")
+            << recorded("squeue_completed.txt") << listed << u"COMPLETED"_s << QString() << true;
         QTest::newRow("failed") << recorded("squeue_failed.txt") << listed << u"FAILED"_s
                                 << u"NonZeroExitCode"_s << true;
-        QTest::newRow("cancelled") << recorded("squeue_cancelled.txt") << listed
-                                   << u"CANCELLED"_s << QString() << true;
+        QTest::newRow("cancelled")
+            << recorded("squeue_cancelled.txt") << listed << u"CANCELLED"_s << QString() << true;
         QTest::newRow("timeout") << recorded("squeue_timeout.txt") << listed << u"TIMEOUT"_s
                                  << u"TimeLimit"_s << true;
-        QTest::newRow("forgotten job") << recorded("squeue_unknown.txt")
-                                       << QueueAnswer::Kind::Unknown << QString() << QString()
-                                       << false;
-        QTest::newRow("nothing printed") << QByteArray() << QueueAnswer::Kind::Unknown
-                                         << QString() << QString() << false;
+        QTest::newRow("forgotten job")
+            << recorded("squeue_unknown.txt") << QueueAnswer::Kind::Unknown << QString()
+            << QString() << false;
+        QTest::newRow("nothing printed")
+            << QByteArray() << QueueAnswer::Kind::Unknown << QString() << QString() << false;
         QTest::newRow("controller down")
             << QByteArray("slurm_load_jobs error: Unable to contact slurm controller (connect "
                           "failure)\n")
@@ -92,16 +92,16 @@ private slots:
                                  << u"Resources"_s << 0;
         QTest::newRow("running") << recorded("scontrol_running.txt") << true << u"RUNNING"_s
                                  << QString() << 0;
-        QTest::newRow("completed") << recorded("scontrol_completed.txt") << true
-                                   << u"COMPLETED"_s << QString() << 0;
-        QTest::newRow("failed with 3") << recorded("scontrol_failed.txt") << true << u"FAILED"_s
-                                       << u"NonZeroExitCode"_s << 3;
-        QTest::newRow("cancelled by SIGTERM") << recorded("scontrol_cancelled.txt") << true
-                                              << u"CANCELLED"_s << QString() << -15;
-        QTest::newRow("time limit") << recorded("scontrol_timeout.txt") << true << u"TIMEOUT"_s
-                                    << u"TimeLimit"_s << -15;
-        QTest::newRow("forgotten job") << recorded("scontrol_unknown.txt") << false << QString()
-                                       << QString() << 0;
+        QTest::newRow("completed")
+            << recorded("scontrol_completed.txt") << true << u"COMPLETED"_s << QString() << 0;
+        QTest::newRow("failed with 3")
+            << recorded("scontrol_failed.txt") << true << u"FAILED"_s << u"NonZeroExitCode"_s << 3;
+        QTest::newRow("cancelled by SIGTERM")
+            << recorded("scontrol_cancelled.txt") << true << u"CANCELLED"_s << QString() << -15;
+        QTest::newRow("time limit")
+            << recorded("scontrol_timeout.txt") << true << u"TIMEOUT"_s << u"TimeLimit"_s << -15;
+        QTest::newRow("forgotten job")
+            << recorded("scontrol_unknown.txt") << false << QString() << QString() << 0;
     }
 
     void scontrol_job()

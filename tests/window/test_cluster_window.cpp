@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Widget>
-Widget *find(QWidget &parent, const char *name)
+template <typename Widget> Widget *find(QWidget &parent, const char *name)
 {
     auto *widget = parent.findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
@@ -100,8 +99,8 @@ private slots:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("problem");
         QTest::newRow("no name") << QString() << u"me@h"_s << QString() << u"请填写配置名称。"_s;
-        QTest::newRow("name taken") << u"other"_s << u"me@h"_s << QString()
-                                    << u"已有同名的集群配置。"_s;
+        QTest::newRow("name taken")
+            << u"other"_s << u"me@h"_s << QString() << u"已有同名的集群配置。"_s;
         QTest::newRow("no login") << u"a"_s << QString() << QString()
                                   << u"请填写登录节点（user@host）。"_s;
         QTest::newRow("unsplittable options")
