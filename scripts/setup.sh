@@ -20,6 +20,7 @@ packages=(
   # and the installed window read through the accessibility bus.
   dpkg-dev file lintian appstream desktop-file-utils
   curl iproute2 python3-gi gir1.2-atspi-2.0
+  slurm-wlm munge openssh-server openssh-client
 )
 
 missing=()

@@ -48,7 +48,7 @@ constexpr int pipe_bytes = 256 * 1024;
 
 XtbRun::XtbRun(
     QStringList command, QString xyz_file, const QProcessEnvironment &environment, QObject *parent)
-    : QObject(parent)
+    : CalculationRun(parent)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
 {

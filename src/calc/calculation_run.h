@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// How a calculation ended. Exactly one of these reaches `ended`, also when xtb never started.
+struct RunEnd
+{
+    enum class Kind { Exited, Failed };
+    Kind kind = Kind::Exited;
+    int exit_code = 0; // Exited: xtb's status; the negated signal when it was killed
+    bool stop_requested = false;
+    QString failure; // Failed: the system's description
+    // A cluster job's final state as Slurm names it (COMPLETED, TIMEOUT, CANCELLED, NODE_FAIL,
+    // …); empty for a local run, and when Slurm no longer knew the job.
+    QString scheduler_state;
+};
+
+// One calculation, here or on a cluster: started once, followed through its signals, stopped
+// at the user's request. Driven by the event loop.
+class CalculationRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Emits `ended` with a failure, after returning, when the run cannot begin.
+    virtual void start() = 0;
+    // True while there is something that stop() can end.
+    virtual bool child_running() const = 0;
+    virtual void stop() = 0;
+
+signals:
+    // xtb's complete lines, each ending in "\n" (the last piece of the output may lack it).
+    void lines(const QString &text);
+    // Velquin's own texts about the run, each ending in "\n" (a cluster job's progress).
+    void notice(const QString &text);
+    void ended(const RunEnd &end);
+};

@@ -1,0 +1,308 @@
+#include "cluster/cluster_run.h"
+
+#include "cluster/job_folder.h"
+#include "cluster/local_job_host.h"
+#include "cluster/slurm_answers.h"
+#include "cluster/ssh_job_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+JobHost *make_host(const ClusterProfile &profile, QObject *parent)
+{
+    if (profile.local_login)
+        return new LocalJobHost(parent);
+    return new SshJobHost(profile, parent);
+}
+
+// The files the command reads besides the XYZ file: those named after "--input".
+QStringList input_files(const QStringList &command)
+{
+    QStringList names;
+    for (qsizetype i = 2; i + 1 < command.size(); ++i) {
+        if (command[i] == u"--input"_s)
+            names << command[i + 1];
+    }
+    return names;
+}
+
+QString job_name(const QString &xyz_file)
+{
+    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
+    return u"velquin-"_s + QFileInfo(xyz_file).completeBaseName().replace(unsafe, u"_"_s);
+}
+
+QString state_words(const QString &state)
+{
+    static const QHash<QString, QString> words{
+        {u"TIMEOUT"_s, u"超出时间限制"_s},
+        {u"CANCELLED"_s, u"已取消"_s},
+        {u"NODE_FAIL"_s, u"节点故障"_s},
+        {u"OUT_OF_MEMORY"_s, u"内存不足"_s},
+        {u"FAILED"_s, u"退出码不为零"_s},
+        {u"PREEMPTED"_s, u"被抢占"_s},
+        {u"BOOT_FAIL"_s, u"节点启动失败"_s},
+        {u"DEADLINE"_s, u"超过截止时间"_s},
+    };
+    return words.value(state);
+}
+
+bool is_plain_file_name(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+        && !name.contains(u'\\');
+}
+
+} // namespace
+
+ClusterRun::ClusterRun(
+    ClusterProfile profile, QStringList command, QString xyz_file, QObject *parent)
+    : CalculationRun(parent)
+    , m_command(std::move(command))
+    , m_xyz_file(std::move(xyz_file))
+{
+    m_job.profile = std::move(profile);
+    m_job.input_folder = QFileInfo(m_xyz_file).absolutePath();
+    m_job.uploaded = QStringList{QFileInfo(m_xyz_file).fileName()} + input_files(m_command);
+    QString parent_folder = remote_folder_path(m_job.profile);
+    if (!parent_folder.isEmpty() && !parent_folder.endsWith(u'/'))
+        parent_folder += u'/';
+    m_job.job_folder = parent_folder
+        + job_folder_name(QDateTime::currentDateTime(), QRandomGenerator::system()->generate());
+    m_host = make_host(m_job.profile, this);
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
+}
+
+ClusterRun::ClusterRun(FollowedJob job, QObject *parent)
+    : CalculationRun(parent)
+    , m_job(std::move(job))
+{
+    m_host = make_host(m_job.profile, this);
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
+}
+
+ClusterRun::~ClusterRun() = default;
+
+void ClusterRun::start()
+{
+    std::error_code error;
+    std::filesystem::current_path(
+        std::filesystem::path(m_job.input_folder.toStdU16String()), error);
+    if (error) {
+        const QString description = QString::fromLocal8Bit(error.message());
+        QTimer::singleShot(0, this, [this, description] { fail(description); });
+        return;
+    }
+    if (m_command.isEmpty()) {
+        m_phase = Phase::Following;
+        emit notice(u"继续跟踪作业 %1（%2）\n"_s.arg(m_job.job_id, where()));
+        look();
+        return;
+    }
+    submit();
+}
+
+bool ClusterRun::child_running() const
+{
+    return m_phase == Phase::Following;
+}
+
+void ClusterRun::stop()
+{
+    m_stop_requested = true;
+    if (m_phase == Phase::Following)
+        cancel();
+}
+
+void ClusterRun::submit()
+{
+    m_phase = Phase::Submitting;
+    const QString problem = profile_problem(m_job.profile);
+    if (!problem.isEmpty()) {
+        QTimer::singleShot(0, this, [this, problem] { fail(problem); });
+        return;
+    }
+    QList<JobFile> files;
+    for (const QString &name : std::as_const(m_job.uploaded)) {
+        QFile file(QDir(m_job.input_folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            const QString why = file.fileName() + u": "_s + file.errorString();
+            QTimer::singleShot(0, this, [this, why] { fail(why); });
+            return;
+        }
+        files.append({name, file.readAll()});
+    }
+    QStringList arguments = m_command;
+    arguments[1] = job_argument_for_file(m_job.uploaded.constFirst());
+    files.append({QString::fromLatin1(job_script_file),
+        job_script({m_job.job_folder, m_job.profile.setup_lines, arguments})});
+    const QStringList options = QStringList{u"--job-name="_s + job_name(m_xyz_file),
+                                    u"--output="_s + QString::fromLatin1(job_slurm_file)}
+        + sbatch_options(m_job.profile);
+    m_host->submit(m_job.job_folder, files, options, [this](const JobHost::Submitted &answer) {
+        if (!answer.error.isEmpty())
+            return fail(answer.error);
+        take_job_id(answer.job_id);
+    });
+}
+
+void ClusterRun::take_job_id(const QString &job_id)
+{
+    m_job.job_id = job_id;
+    m_phase = Phase::Following;
+    QSettings settings;
+    add_followed_job(settings, m_job);
+    emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
+    if (m_stop_requested)
+        cancel();
+    look();
+}
+
+void ClusterRun::look()
+{
+    m_host->look(m_job.job_folder, m_job.job_id, m_offset, [this](const JobHost::Look &answer) {
+        take_look(answer.error, answer.squeue, answer.scontrol, answer.exit_record, answer.output);
+    });
+}
+
+void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
+    const QByteArray &scontrol, const QByteArray &exit_record, const QByteArray &output)
+{
+    if (!error.isEmpty())
+        return fail(error);
+    m_offset += output.size();
+    const QString text = m_decoder.take_lines(output);
+    if (!text.isEmpty())
+        emit lines(text);
+
+    const QueueAnswer queue = parse_squeue_state(squeue);
+    if (queue.kind == QueueAnswer::Kind::Error) {
+        // Slurm's controller may be restarting: say so once and keep looking.
+        if (queue.text != m_shown_query_error)
+            emit notice(u"查询作业 %1 的状态失败：%2\n"_s.arg(m_job.job_id, queue.text));
+        m_shown_query_error = queue.text;
+        m_poll.start(poll_interval_ms);
+        return;
+    }
+    m_shown_query_error.clear();
+    if (queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state)) {
+        const QString shown = queue.state == u"PENDING"_s || queue.state == u"CONFIGURING"_s
+            ? u"排队中"_s
+            : queue.state == u"RUNNING"_s || queue.state == u"COMPLETING"_s ? u"运行中"_s
+                                                                            : queue.state;
+        if (shown != m_shown_state) {
+            m_shown_state = shown;
+            const QString reason
+                = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
+            emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
+        }
+        m_poll.start(poll_interval_ms);
+        return;
+    }
+
+    // The job has ended, and the output read after its state is complete.
+    const QString tail = m_decoder.finish();
+    if (!tail.isEmpty())
+        emit lines(tail);
+    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
+    std::optional<int> exit_code = parse_exit_record(exit_record);
+    if (!exit_code && record)
+        exit_code = record->exit_code;
+    const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
+    if (state.isEmpty())
+        emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
+    else if (state != u"COMPLETED"_s) {
+        QString why = state_words(state);
+        const QString reason = record ? record->reason : queue.reason;
+        if (!reason.isEmpty())
+            why += (why.isEmpty() ? QString() : u"，"_s) + reason;
+        emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
+            m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
+    }
+    if (!exit_code)
+        emit notice(u"作业 %1 没有留下退出码\n"_s.arg(m_job.job_id));
+    fetch(exit_code.value_or(-1), state);
+}
+
+void ClusterRun::cancel()
+{
+    if (m_cancel_sent)
+        return;
+    m_cancel_sent = true;
+    m_host->cancel(m_job.job_id, [this](const QString &error) {
+        if (error.isEmpty())
+            emit notice(u"已取消作业 %1（scancel）\n"_s.arg(m_job.job_id));
+        else
+            emit notice(u"ERROR: 取消作业 %1 失败：%2\n"_s.arg(m_job.job_id, error));
+    });
+}
+
+void ClusterRun::fetch(int exit_code, const QString &state)
+{
+    m_phase = Phase::Fetching;
+    m_host->fetch(m_job.job_folder, job_bookkeeping_files() + m_job.uploaded,
+        [this, exit_code, state](const JobHost::Fetched &answer) {
+            if (!answer.error.isEmpty())
+                return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(answer.error, where()));
+            store(answer.files, exit_code, state);
+        });
+}
+
+void ClusterRun::store(const QList<JobFile> &files, int exit_code, const QString &state)
+{
+    QStringList names;
+    for (const JobFile &file : files) {
+        QSaveFile out(QDir(m_job.input_folder).filePath(file.name));
+        if (!is_plain_file_name(file.name) || !out.open(QIODevice::WriteOnly)
+            || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
+            return fail(u"取回结果失败：无法写入 %1：%2\n作业文件夹保留在 %3"_s.arg(
+                QDir(m_job.input_folder).filePath(file.name), out.errorString(), where()));
+        }
+        names << file.name;
+    }
+    emit notice(names.isEmpty()
+            ? u"作业文件夹里没有结果文件\n"_s
+            : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
+    QSettings settings;
+    remove_followed_job(settings, m_job.job_folder);
+    const RunEnd end{RunEnd::Kind::Exited, exit_code, m_stop_requested, {}, state};
+    if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
+        return finish(end);
+    m_host->remove(m_job.job_folder, [this, end](const QString &error) {
+        if (!error.isEmpty())
+            emit notice(u"ERROR: 无法删除作业文件夹 %1：%2\n"_s.arg(where(), error));
+        finish(end);
+    });
+}
+
+void ClusterRun::finish(const RunEnd &end)
+{
+    if (m_phase == Phase::Ended)
+        return;
+    m_phase = Phase::Ended;
+    m_poll.stop();
+    emit ended(end);
+}
+
+void ClusterRun::fail(const QString &description)
+{
+    finish({RunEnd::Kind::Failed, -1, m_stop_requested, description, {}});
+}
+
+QString ClusterRun::where() const
+{
+    return m_host->where(m_job.job_folder);
+}

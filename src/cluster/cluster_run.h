@@ -1,0 +1,72 @@
+#pragma once
+
+#include "calc/calculation_run.h"
+#include "calc/output_lines.h"
+#include "cluster/followed_jobs.h"
+
+#include <QStringList>
+#include <QTimer>
+
+class JobHost;
+struct JobFile;
+
+// One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
+// a fresh job folder on the cluster, the job is submitted, its output is followed while it
+// grows, and at its end the files xtb wrote come back into the input's folder. The job is
+// kept in the followed list (QSettings) from submission until its results are back, so a run
+// abandoned with its object can be taken up again from that list.
+class ClusterRun final : public CalculationRun
+{
+    Q_OBJECT
+
+public:
+    // A new job for the argument vector that would run xtb here ("xtb", the XYZ file, options).
+    ClusterRun(
+        ClusterProfile profile, QStringList command, QString xyz_file, QObject *parent = nullptr);
+    // A job submitted earlier: follows it to its end, from the first line of its output.
+    explicit ClusterRun(FollowedJob job, QObject *parent = nullptr);
+    ~ClusterRun() override;
+
+    // Enters the input's folder (the export afterwards names its files relative to it), then
+    // submits or takes up the job.
+    void start() override;
+    // True from the job's submission until its end has been seen.
+    bool child_running() const override;
+    // Cancels the job with scancel; asked before the job has an id, cancels it once it has one.
+    // The run then ends as usual, with what the job wrote fetched.
+    void stop() override;
+
+    // The job as followed; its id is empty until sbatch has taken it.
+    const FollowedJob &job() const { return m_job; }
+
+    // The pause between two looks at the job.
+    static constexpr int poll_interval_ms = 1000;
+
+private:
+    enum class Phase { Idle, Submitting, Following, Fetching, Ended };
+
+    void submit();
+    void take_job_id(const QString &job_id);
+    void look();
+    void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
+        const QByteArray &exit_record, const QByteArray &output);
+    void cancel();
+    void fetch(int exit_code, const QString &state);
+    void store(const QList<JobFile> &files, int exit_code, const QString &state);
+    void finish(const RunEnd &end);
+    void fail(const QString &description);
+    QString where() const;
+
+    FollowedJob m_job;
+    QStringList m_command; // empty when taking up an earlier job
+    QString m_xyz_file;
+    JobHost *m_host = nullptr;
+    Phase m_phase = Phase::Idle;
+    QTimer m_poll;
+    qint64 m_offset = 0;
+    OutputLineDecoder m_decoder;
+    QString m_shown_state;
+    QString m_shown_query_error;
+    bool m_stop_requested = false;
+    bool m_cancel_sent = false;
+};

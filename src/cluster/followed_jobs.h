@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cluster/cluster_profile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+// A job Velquin submitted and has not yet brought back: enough to find it again after the
+// program was closed, even if the profile has since been changed or removed.
+struct FollowedJob
+{
+    ClusterProfile profile; // as it was at submission
+    QString job_id;
+    QString job_folder; // on the login node; relative to the home folder unless absolute
+    QString input_folder; // here: where the results go
+    QStringList uploaded; // names copied into the job folder, not fetched back
+
+    bool operator==(const FollowedJob &) const = default;
+};
+
+// The followed jobs kept between program runs. A job is known by its job folder, which is
+// unique to it.
+QList<FollowedJob> load_followed_jobs(QSettings &settings);
+void add_followed_job(QSettings &settings, const FollowedJob &job);
+void remove_followed_job(QSettings &settings, const QString &job_folder);

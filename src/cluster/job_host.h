@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cluster/remote_scripts.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// Where Slurm's commands run and the job folders lie: the login node through ssh, or this
+// machine. Each operation answers once through its callback, unless the host is destroyed
+// first. Errors are texts for the user.
+class JobHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Submitted
+    {
+        QString job_id;
+        QString error;
+    };
+    struct Look
+    {
+        QString error; // the job folder is gone, or the login node could not be reached
+        QByteArray squeue, scontrol, exit_record, output;
+    };
+    struct Fetched
+    {
+        QString error;
+        QList<JobFile> files;
+    };
+
+    using QObject::QObject;
+
+    virtual void submit(const QString &job_folder, const QList<JobFile> &files,
+        const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done)
+        = 0;
+    virtual void look(const QString &job_folder, const QString &job_id, qint64 offset,
+        std::function<void(const Look &)> done)
+        = 0;
+    // `done` gets an empty text when scancel took the request.
+    virtual void cancel(const QString &job_id, std::function<void(const QString &)> done) = 0;
+    virtual void fetch(const QString &job_folder, const QStringList &skipped,
+        std::function<void(const Fetched &)> done)
+        = 0;
+    virtual void remove(const QString &job_folder, std::function<void(const QString &)> done) = 0;
+    // The job folder as the user would look for it, e.g. "user@host:velquin/velquin-…".
+    virtual QString where(const QString &job_folder) const = 0;
+};
+
+// Texts shared by both kinds of host.
+QString folder_missing_text(const QString &where);
+QString folder_not_made_text(const QString &where, const QString &why);
+QString sbatch_refused_text(const QString &why);
+QString no_job_id_text(const QByteArray &answer);

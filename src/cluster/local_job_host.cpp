@@ -1,0 +1,137 @@
+#include "cluster/local_job_host.h"
+
+#include "cluster/captured_process.h"
+#include "cluster/job_folder.h"
+#include "cluster/slurm_answers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString absolute(const QString &job_folder)
+{
+    return QDir::home().filePath(job_folder);
+}
+
+QString program_failure(const QString &program, const CapturedRun &run)
+{
+    if (!run.start_error.isEmpty())
+        return u"无法启动 %1：%2"_s.arg(program, run.start_error);
+    return QString::fromLocal8Bit(run.error_output).trimmed();
+}
+
+QByteArray read_from(const QString &path, qint64 offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
+    const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done)
+{
+    const QString folder = absolute(job_folder);
+    const auto refuse = [this, done](const QString &text) {
+        QTimer::singleShot(0, this, [done, text] { done({{}, text}); });
+    };
+    if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
+        return refuse(folder_not_made_text(folder, u"文件夹已存在或无法建立"_s));
+    for (const JobFile &file : files) {
+        QSaveFile out(QDir(folder).filePath(file.name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()
+            || !out.commit())
+            return refuse(folder_not_made_text(folder, out.errorString()));
+    }
+    run_captured(this, u"sbatch"_s,
+        QStringList{u"--parsable"_s} + sbatch_arguments
+            + QStringList{QString::fromLatin1(job_script_file)},
+        {}, folder, [done](const CapturedRun &run) {
+            if (!run.start_error.isEmpty() || run.exit_code != 0)
+                return done({{}, sbatch_refused_text(program_failure(u"sbatch"_s, run))});
+            const std::optional<QString> id = parse_sbatch_job_id(run.standard_output);
+            done(id ? Submitted{*id, {}} : Submitted{{}, no_job_id_text(run.standard_output)});
+        });
+}
+
+void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64 offset,
+    std::function<void(const Look &)> done)
+{
+    const QString folder = absolute(job_folder);
+    if (!QFileInfo(folder).isDir()) {
+        QTimer::singleShot(0, this, [done, text = folder_missing_text(folder)] {
+            done({text, {}, {}, {}, {}});
+        });
+        return;
+    }
+    run_captured(this, u"squeue"_s,
+        {u"-h"_s, u"-t"_s, u"all"_s, u"-j"_s, job_id, u"-o"_s, u"%T|%r"_s}, {}, {},
+        [this, folder, job_id, offset, done](const CapturedRun &queue) {
+            run_captured(this, u"scontrol"_s, {u"show"_s, u"job"_s, u"-o"_s, job_id}, {}, {},
+                [folder, offset, done, queue](const CapturedRun &record) {
+                    Look look;
+                    if (!queue.start_error.isEmpty())
+                        look.error = program_failure(u"squeue"_s, queue);
+                    look.squeue = queue.standard_output + queue.error_output;
+                    look.scontrol = record.standard_output + record.error_output;
+                    // The exit status first: output read after it is complete if it is there.
+                    look.exit_record
+                        = read_from(QDir(folder).filePath(QString::fromLatin1(job_exit_file)), 0);
+                    look.output = read_from(
+                        QDir(folder).filePath(QString::fromLatin1(job_output_file)), offset);
+                    done(look);
+                });
+        });
+}
+
+void LocalJobHost::cancel(const QString &job_id, std::function<void(const QString &)> done)
+{
+    run_captured(this, u"scancel"_s, {job_id}, {}, {}, [done](const CapturedRun &run) {
+        done(run.start_error.isEmpty() && run.exit_code == 0 ? QString()
+                                                             : program_failure(u"scancel"_s, run));
+    });
+}
+
+void LocalJobHost::fetch(const QString &job_folder, const QStringList &skipped,
+    std::function<void(const Fetched &)> done)
+{
+    const QString folder = absolute(job_folder);
+    Fetched fetched;
+    if (!QFileInfo(folder).isDir())
+        fetched.error = folder_missing_text(folder);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!fetched.error.isEmpty() || skipped.contains(entry.fileName()))
+            continue;
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            fetched.error = u"无法读取 %1：%2"_s.arg(entry.filePath(), file.errorString());
+        else
+            fetched.files.append({entry.fileName(), file.readAll()});
+    }
+    if (!fetched.error.isEmpty())
+        fetched.files.clear();
+    QTimer::singleShot(0, this, [done, fetched] { done(fetched); });
+}
+
+void LocalJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)
+{
+    const QString folder = absolute(job_folder);
+    const QString error
+        = QDir(folder).removeRecursively() ? QString() : u"无法删除 %1"_s.arg(folder);
+    QTimer::singleShot(0, this, [done, error] { done(error); });
+}
+
+QString LocalJobHost::where(const QString &job_folder) const
+{
+    return absolute(job_folder);
+}

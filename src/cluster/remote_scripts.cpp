@@ -1,0 +1,133 @@
+#include "cluster/remote_scripts.h"
+
+#include "cluster/job_folder.h"
+#include "cluster/posix_quote.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray section(const QByteArray &token, const char *name)
+{
+    return "printf '\\n%s\\n' " + posix_quote(QByteArrayView(token + ' ' + name)) + '\n';
+}
+
+QByteArray enter(const QString &job_folder)
+{
+    return "cd " + remote_path_word(job_folder) + " 2>/dev/null || exit "
+        + QByteArray::number(folder_missing_status) + '\n';
+}
+
+} // namespace
+
+QByteArray submit_script(const QString &job_folder, const QList<JobFile> &files,
+    const QStringList &sbatch_arguments, const QByteArray &token)
+{
+    const QByteArray not_made = " || exit " + QByteArray::number(folder_not_made_status) + '\n';
+    const qsizetype slash = job_folder.lastIndexOf(u'/');
+    const QString parent = slash < 0 ? QString() : job_folder.left(slash);
+    QByteArray script = "mkdir -p " + remote_path_word(parent) + not_made;
+    script += "mkdir " + remote_path_word(job_folder) + not_made;
+    script += "cd " + remote_path_word(job_folder) + not_made;
+    for (const JobFile &file : files)
+        script += "printf '%s' " + posix_quote(QByteArrayView(file.bytes)) + " >"
+            + posix_quote(file.name) + not_made;
+    script += section(token, "sbatch");
+    script += "sbatch --parsable";
+    for (const QString &argument : sbatch_arguments)
+        script += ' ' + posix_quote(argument);
+    script += ' ' + posix_quote(QString::fromLatin1(job_script_file)) + " </dev/null || exit "
+        + QByteArray::number(sbatch_refused_status) + '\n';
+    return script;
+}
+
+QByteArray poll_script(
+    const QString &job_folder, const QString &job_id, qint64 offset, const QByteArray &token)
+{
+    const QByteArray id = posix_quote(job_id);
+    return enter(job_folder) + section(token, "state") + "squeue -h -t all -j " + id
+        + " -o '%T|%r' </dev/null 2>&1\n" + section(token, "job") + "scontrol show job -o " + id
+        + " </dev/null 2>&1\n" + section(token, "exit") + "cat " + job_exit_file + " 2>/dev/null\n"
+        + section(token, "output") + "tail -c +" + QByteArray::number(offset + 1) + ' '
+        + job_output_file + " 2>/dev/null\nexit 0\n";
+}
+
+QByteArray cancel_script(const QString &job_id)
+{
+    return "scancel " + posix_quote(job_id) + " </dev/null\n";
+}
+
+QByteArray fetch_script(
+    const QString &job_folder, const QStringList &skipped, const QByteArray &token)
+{
+    QByteArray skip_pattern = "''";
+    for (const QString &name : skipped)
+        skip_pattern += '|' + posix_quote(name);
+    // Names with a line break would break the header lines; xtb writes none.
+    return enter(job_folder) + "for f in * .[!.]* ..?*; do\n"
+        + "  [ -f \"$f\" ] || continue\n"
+          "  case $f in "
+        + skip_pattern
+        + ") continue ;; *'\n'*) continue ;; esac\n"
+          "  size=$(wc -c <\"$f\") || exit 6\n"
+          "  printf '%s %s %s\\n' "
+        + posix_quote(QByteArrayView(token))
+        + " $size \"$f\"\n"
+          "  cat \"$f\" || exit 6\n"
+          "done\n"
+          "exit 0\n";
+}
+
+QByteArray remove_script(const QString &job_folder)
+{
+    return "rm -rf " + remote_path_word(job_folder) + '\n';
+}
+
+QMap<QString, QByteArray> answer_sections(const QByteArray &answer, const QByteArray &token)
+{
+    QMap<QString, QByteArray> sections;
+    const QByteArray marker = '\n' + token + ' ';
+    qsizetype at = answer.indexOf(marker);
+    while (at >= 0) {
+        const qsizetype name_begin = at + marker.size();
+        const qsizetype name_end = answer.indexOf('\n', name_begin);
+        if (name_end < 0)
+            break;
+        const QString name = QString::fromLatin1(answer.mid(name_begin, name_end - name_begin));
+        const qsizetype next = answer.indexOf(marker, name_end);
+        // The output section comes last and may hold anything, even the marker: it is never
+        // searched.
+        const bool last = next < 0 || name == u"output"_s;
+        sections.insert(name, answer.mid(name_end + 1, last ? -1 : next - name_end - 1));
+        if (last)
+            break;
+        at = next;
+    }
+    return sections;
+}
+
+std::optional<QList<JobFile>> parse_fetch_stream(const QByteArray &answer, const QByteArray &token)
+{
+    QList<JobFile> files;
+    const QByteArray header = token + ' ';
+    qsizetype at = answer.indexOf(header);
+    // Whatever start-up files print comes before the first header.
+    if (at < 0)
+        return files;
+    while (at < answer.size()) {
+        if (!answer.mid(at).startsWith(header))
+            return std::nullopt;
+        const qsizetype line_end = answer.indexOf('\n', at);
+        if (line_end < 0)
+            return std::nullopt;
+        const QByteArray line = answer.mid(at + header.size(), line_end - at - header.size());
+        const qsizetype blank = line.indexOf(' ');
+        bool ok = false;
+        const qint64 size = line.left(blank).trimmed().toLongLong(&ok);
+        if (blank < 0 || !ok || size < 0 || line_end + 1 + size > answer.size())
+            return std::nullopt;
+        files.append({QString::fromUtf8(line.mid(blank + 1)), answer.mid(line_end + 1, size)});
+        at = line_end + 1 + size;
+    }
+    return files;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The POSIX sh scripts that ssh hands to `sh -s` on the login node, and readers of their
+// answers. Every value in them is quoted by posix_quote; the login shell itself sees only
+// "sh -s". Answers come in sections that begin with a line holding a random token, so that
+// whatever the user's shell start-up files print before them is ignored.
+
+// A file handed over whole: its name in the job folder and its bytes.
+struct JobFile
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// The remote scripts' own exit statuses; ssh itself ends with 255 when it fails.
+inline constexpr int folder_not_made_status = 3;
+inline constexpr int sbatch_refused_status = 4;
+inline constexpr int folder_missing_status = 5;
+
+// Makes the job folder (which must not exist yet), writes the files into it and submits the
+// job script from there. Section "sbatch": sbatch's output.
+QByteArray submit_script(const QString &job_folder, const QList<JobFile> &files,
+    const QStringList &sbatch_arguments, const QByteArray &token);
+
+// One look at a job: sections "state" (squeue), "job" (scontrol), "exit" (the recorded exit
+// status) and last "output" (the job's output from byte `offset` on, up to the end).
+QByteArray poll_script(
+    const QString &job_folder, const QString &job_id, qint64 offset, const QByteArray &token);
+
+QByteArray cancel_script(const QString &job_id);
+
+// Streams every regular file of the job folder except `skipped`: for each a line
+// "token size name" and then its bytes.
+QByteArray fetch_script(
+    const QString &job_folder, const QStringList &skipped, const QByteArray &token);
+
+QByteArray remove_script(const QString &job_folder);
+
+// The sections of an answer by name. The last section runs to the end of the answer; the
+// others lose the line end that the next section's header line began with.
+QMap<QString, QByteArray> answer_sections(const QByteArray &answer, const QByteArray &token);
+
+// The files of a fetch answer; nothing when the stream is cut short or malformed.
+std::optional<QList<JobFile>> parse_fetch_stream(const QByteArray &answer, const QByteArray &token);

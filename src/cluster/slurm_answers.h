@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Readers of what Slurm's commands print, as plain functions over their text.
+
+// `sbatch --parsable`: the job id, or nothing when the text holds none. Accepts "ID" and
+// "ID;cluster".
+std::optional<QString> parse_sbatch_job_id(const QByteArray &standard_output);
+
+// `squeue -h -t all -j ID -o '%T|%r'` with its error output merged.
+struct QueueAnswer
+{
+    enum class Kind {
+        Listed, // Slurm knows the job: `state` and `reason` are set
+        Unknown, // Slurm no longer knows the job (it ended long ago, or never existed)
+        Error, // squeue failed otherwise: `text` says why
+    };
+    Kind kind = Kind::Error;
+    QString state; // e.g. PENDING, RUNNING, COMPLETED, TIMEOUT
+    QString reason; // Slurm's reason, e.g. Resources, TimeLimit; empty for "None"
+    QString text; // the answer as printed, trimmed
+};
+QueueAnswer parse_squeue_state(const QByteArray &answer);
+
+// True for the states after which a job never runs again.
+bool is_final_job_state(const QString &state);
+
+// `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
+struct JobRecord
+{
+    QString state; // JobState
+    QString reason; // Reason, empty for "None"
+    std::optional<int> exit_code; // ExitCode=rc:signal: rc, or the negated signal when one is set
+};
+std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer);
+
+// The exit status the job script recorded, when the text holds one.
+std::optional<int> parse_exit_record(const QByteArray &text);

@@ -1,0 +1,181 @@
+#include "cluster/ssh_job_host.h"
+
+#include "cluster/captured_process.h"
+#include "cluster/job_folder.h"
+#include "cluster/slurm_answers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ssh_failed_status = 255;
+
+QString make_control_folder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString folder = base + u"/velquin-ssh"_s;
+    // The sockets let anyone who can reach them use the connection: the folder is private.
+    if (QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+const QString &control_folder()
+{
+    static const QString folder = make_control_folder();
+    return folder;
+}
+
+QByteArray random_token()
+{
+    return "velquin-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+        + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+} // namespace
+
+QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_folder)
+{
+    QStringList arguments{u"-o"_s, u"BatchMode=yes"_s, u"-o"_s, u"ConnectTimeout=20"_s, u"-o"_s,
+        u"ServerAliveInterval=15"_s, u"-o"_s, u"ServerAliveCountMax=3"_s};
+#ifndef Q_OS_WIN
+    // Windows' ssh has no connection sharing.
+    if (!control_folder.isEmpty())
+        arguments << u"-o"_s << u"ControlMaster=auto"_s << u"-o"_s
+                  << u"ControlPath="_s + control_folder + u"/%C"_s << u"-o"_s
+                  << u"ControlPersist=60"_s;
+#else
+    Q_UNUSED(control_folder);
+#endif
+    if (profile.port > 0)
+        arguments << u"-p"_s << QString::number(profile.port);
+    // After "--" a login that begins with "-" cannot pass for an option.
+    return arguments << u"--"_s << profile.login.trimmed() << u"sh"_s << u"-s"_s;
+}
+
+QString ssh_failure(const QString &login, const CapturedRun &run)
+{
+    if (!run.start_error.isEmpty())
+        return u"无法启动 ssh：%1"_s.arg(run.start_error);
+    if (run.exit_code != ssh_failed_status)
+        return {};
+    const QString why = QString::fromLocal8Bit(run.error_output).trimmed();
+    if (why.contains(u"Permission denied"_s))
+        return u"登录节点 %1 拒绝了登录（密钥未被接受）：\n%2"_s.arg(login, why);
+    if (why.contains(u"Host key verification failed"_s))
+        return u"登录节点 %1 的主机密钥未通过检查：\n%2"_s.arg(login, why);
+    return u"无法连接登录节点 %1：\n%2"_s.arg(login, why);
+}
+
+SshJobHost::SshJobHost(ClusterProfile profile, QObject *parent)
+    : JobHost(parent)
+    , m_profile(std::move(profile))
+    , m_token(random_token())
+{ }
+
+void SshJobHost::run(const QByteArray &script,
+    std::function<void(const QString &ssh_error, const CapturedRun &run)> done)
+{
+    run_captured(this, u"ssh"_s, ssh_arguments(m_profile, control_folder()), script, {},
+        [this, done](const CapturedRun &run) { done(ssh_failure(m_profile.login, run), run); });
+}
+
+QString SshJobHost::other_failure(const CapturedRun &run) const
+{
+    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
+        .arg(QString::fromUtf8(run.error_output).trimmed());
+}
+
+void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
+    const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done)
+{
+    run(submit_script(job_folder, files, sbatch_arguments, m_token),
+        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
+            if (!ssh_error.isEmpty())
+                return done({{}, ssh_error});
+            const QString why = QString::fromUtf8(run.error_output);
+            if (run.exit_code == folder_not_made_status)
+                return done({{}, folder_not_made_text(where(job_folder), why)});
+            if (run.exit_code == sbatch_refused_status)
+                return done({{}, sbatch_refused_text(why)});
+            if (run.exit_code != 0)
+                return done({{}, other_failure(run)});
+            const QByteArray answer
+                = answer_sections(run.standard_output, m_token).value(u"sbatch"_s);
+            const std::optional<QString> id = parse_sbatch_job_id(answer);
+            done(id ? Submitted{*id, {}} : Submitted{{}, no_job_id_text(answer)});
+        });
+}
+
+void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 offset,
+    std::function<void(const Look &)> done)
+{
+    run(poll_script(job_folder, job_id, offset, m_token),
+        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
+            Look look;
+            if (!ssh_error.isEmpty())
+                look.error = ssh_error;
+            else if (run.exit_code == folder_missing_status)
+                look.error = folder_missing_text(where(job_folder));
+            else if (run.exit_code != 0)
+                look.error = other_failure(run);
+            else {
+                const QMap<QString, QByteArray> sections
+                    = answer_sections(run.standard_output, m_token);
+                look.squeue = sections.value(u"state"_s);
+                look.scontrol = sections.value(u"job"_s);
+                look.exit_record = sections.value(u"exit"_s);
+                look.output = sections.value(u"output"_s);
+            }
+            done(look);
+        });
+}
+
+void SshJobHost::cancel(const QString &job_id, std::function<void(const QString &)> done)
+{
+    run(cancel_script(job_id), [this, done](const QString &ssh_error, const CapturedRun &run) {
+        if (!ssh_error.isEmpty())
+            return done(ssh_error);
+        done(run.exit_code == 0 ? QString() : other_failure(run));
+    });
+}
+
+void SshJobHost::fetch(const QString &job_folder, const QStringList &skipped,
+    std::function<void(const Fetched &)> done)
+{
+    run(fetch_script(job_folder, skipped, m_token),
+        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
+            if (!ssh_error.isEmpty())
+                return done({ssh_error, {}});
+            if (run.exit_code == folder_missing_status)
+                return done({folder_missing_text(where(job_folder)), {}});
+            if (run.exit_code != 0)
+                return done({other_failure(run), {}});
+            const std::optional<QList<JobFile>> files
+                = parse_fetch_stream(run.standard_output, m_token);
+            if (!files)
+                return done({u"从登录节点收到的文件不完整。"_s, {}});
+            done({{}, *files});
+        });
+}
+
+void SshJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)
+{
+    run(remove_script(job_folder), [this, done](const QString &ssh_error, const CapturedRun &run) {
+        done(!ssh_error.isEmpty()    ? ssh_error
+                : run.exit_code == 0 ? QString()
+                                     : other_failure(run));
+    });
+}
+
+QString SshJobHost::where(const QString &job_folder) const
+{
+    return m_profile.login.trimmed() + u':' + job_folder;
+}

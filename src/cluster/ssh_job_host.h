@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cluster/cluster_profile.h"
+#include "cluster/job_host.h"
+#include "tools/obabel.h"
+
+// ssh's arguments for running `sh -s` on the profile's login node: never a password prompt
+// (BatchMode), host keys checked as the user's ssh configuration says, and, where ssh can,
+// one shared connection per login node whose socket lies in `control_folder`.
+QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_folder);
+
+// Why ssh itself failed (it ends with status 255 then), for the user; empty when it did not.
+QString ssh_failure(const QString &login, const CapturedRun &run);
+
+// The login node, reached through the user's own ssh; every operation is one `sh -s` script.
+class SshJobHost final : public JobHost
+{
+    Q_OBJECT
+
+public:
+    explicit SshJobHost(ClusterProfile profile, QObject *parent = nullptr);
+
+    void submit(const QString &job_folder, const QList<JobFile> &files,
+        const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done) override;
+    void look(const QString &job_folder, const QString &job_id, qint64 offset,
+        std::function<void(const Look &)> done) override;
+    void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
+    void fetch(const QString &job_folder, const QStringList &skipped,
+        std::function<void(const Fetched &)> done) override;
+    void remove(const QString &job_folder, std::function<void(const QString &)> done) override;
+    QString where(const QString &job_folder) const override;
+
+private:
+    // Runs a script on the login node; `done` gets ssh's failure text (empty when ssh itself
+    // worked) and the run.
+    void run(const QByteArray &script,
+        std::function<void(const QString &ssh_error, const CapturedRun &run)> done);
+    QString other_failure(const CapturedRun &run) const;
+
+    ClusterProfile m_profile;
+    QByteArray m_token;
+};

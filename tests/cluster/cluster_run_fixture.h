@@ -1,0 +1,144 @@
+#pragma once
+
+#include "calc/md_input.h"
+#include "calc/xtb_command.h"
+#include "cluster/cluster_run.h"
+#include "cluster/test_cluster.h"
+#include "support/files.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+inline const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+inline constexpr int run_timeout_ms = 100000;
+
+// Everything one run told: xtb's lines, Velquin's notices, and its end.
+struct Watched
+{
+    explicit Watched(ClusterRun &run)
+        : ended(&run, &ClusterRun::ended)
+    {
+        QObject::connect(&run, &ClusterRun::lines, &run, [this](const QString &t) { lines += t; });
+        QObject::connect(
+            &run, &ClusterRun::notice, &run, [this](const QString &t) { notices += t; });
+    }
+    bool wait_end(int timeout_ms = run_timeout_ms)
+    {
+        return !ended.isEmpty() || ended.wait(timeout_ms);
+    }
+    RunEnd end() const { return ended.first().first().value<RunEnd>(); }
+
+    QString lines;
+    QString notices;
+    QSignalSpy ended;
+};
+
+inline QString md_text(const QString &picoseconds)
+{
+    return u"$md\ntime= %1\nstep= 1\ntemp= 300\nshake= 0\ndump= 50\n$end\n"_s.arg(picoseconds);
+}
+
+inline QStringList files_named(const QString &folder, const QString &name)
+{
+    QStringList found;
+    QDirIterator it(folder, {name}, QDir::AllEntries | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Runs of xtb on the real Slurm and sshd that cluster_up.sh brought up, each in a fresh input
+// folder, with profiles for both ways of reaching the cluster.
+class ClusterRunFixture : public QObject
+{
+protected:
+    TestCluster m_cluster;
+    QTemporaryDir m_settings;
+    QTemporaryDir m_work;
+    int m_inputs = 0;
+
+    QString fact(const char *name) const
+    {
+        return m_cluster.facts.value(QString::fromLatin1(name));
+    }
+
+    ClusterProfile ssh_profile() const
+    {
+        ClusterProfile profile;
+        profile.name = u"test"_s;
+        profile.login = fact("LOGIN_USER") + u"@127.0.0.1"_s;
+        profile.port = fact("SSH_PORT").toInt();
+        // Blanks, Chinese, quotes and a command substitution: all must reach the folder as is.
+        profile.remote_folder = u"velquin jobs/%1/作业 '$(touch pwned)' \"x\""_s.arg(
+            QFileInfo(m_work.path()).fileName());
+        profile.setup_lines
+            = u"export VELQUIN_SETUP_MARK=\"set up\"\necho \"$VELQUIN_SETUP_MARK\""_s;
+        return profile;
+    }
+
+    QString remote_parent(const ClusterProfile &profile) const
+    {
+        return profile.local_login ? profile.remote_folder
+                                   : fact("LOGIN_HOME") + u'/' + profile.remote_folder;
+    }
+
+    ClusterProfile local_profile()
+    {
+        ClusterProfile profile;
+        profile.name = u"here"_s;
+        profile.local_login = true;
+        profile.remote_folder = m_work.filePath(u"local jobs 作业"_s);
+        return profile;
+    }
+
+    // A fresh folder holding water under `name`, and the command for `task` on it.
+    QStringList water(
+        const QString &task, const QString &name = u"water.xyz"_s, const QString &md_time = {})
+    {
+        const QString folder = m_work.filePath(u"input %1 输入"_s.arg(++m_inputs));
+        QDir().mkpath(folder);
+        const QString xyz = folder + u'/' + name;
+        QFile::copy(fixtures + u"/water.xyz"_s, xyz);
+        if (!md_time.isEmpty())
+            write_md_input(folder, md_text(md_time));
+        XtbSettings settings{.xyz_file = xyz,
+            .method = u"gfn2-xtb"_s,
+            .task = task,
+            .convergence = u"normal"_s,
+            .charge = u"0"_s,
+            .spin = u"1"_s,
+            .solvent = u"none"_s};
+        return build_xtb_command(settings).arguments;
+    }
+
+    static QString input_folder(const QStringList &command) { return QFileInfo(command[1]).path(); }
+
+    // A run that is past the queue and has shown some of xtb's lines.
+    static bool running(const Watched &watched)
+    {
+        return watched.notices.contains(u"运行中"_s) && !watched.lines.isEmpty();
+    }
+
+    static QList<FollowedJob> followed()
+    {
+        QSettings settings;
+        return load_followed_jobs(settings);
+    }
+
+    void scancel(const QString &job_id) { QProcess::execute(u"scancel"_s, {job_id}); }
+
+    void enter_cluster()
+    {
+        m_cluster = TestCluster::read(QStringLiteral(VELQUIN_CLUSTER_RUN));
+        if (!m_cluster.unavailable.isEmpty())
+            QSKIP(qPrintable(u"no test cluster: "_s + m_cluster.unavailable));
+        m_cluster.enter();
+        use_settings_folder(m_settings);
+        qRegisterMetaType<RunEnd>();
+    }
+};

@@ -1,0 +1,245 @@
+#include "cluster/cluster_run_fixture.h"
+#include "cluster/job_folder.h"
+
+#include <memory>
+
+// The real Slurm and sshd that cluster_up.sh brought up, with the real xtb as each job.
+class TestClusterRun : public ClusterRunFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { enter_cluster(); }
+    void init() { QVERIFY(followed().isEmpty()); }
+
+    void optimisation_through_ssh_from_submit_to_results()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(!run.child_running());
+        QTRY_VERIFY_WITH_TIMEOUT(run.child_running() || !watched.ended.isEmpty(), 30000);
+        QCOMPARE(followed().size(), 1);
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Exited);
+        QCOMPARE(end.exit_code, 0);
+        QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
+        QVERIFY(watched.notices.startsWith(u"已提交作业 "_s + run.job().job_id));
+        // The profile's own lines ran first, in the job's shell; then xtb, decoded as locally.
+        QVERIFY(watched.lines.startsWith(u"set up\n"_s));
+        QVERIFY(watched.lines.contains(u"GEOMETRY OPTIMIZATION CONVERGED"_s));
+        QVERIFY(watched.lines.contains(u"Eh/alpha"_s));
+        QVERIFY(watched.lines.endsWith(u'\n'));
+        const QString folder = input_folder(command);
+        QVERIFY(read_all(folder + u"/xtbopt.xyz"_s).startsWith("3\n energy: "));
+        QVERIFY(QFile::exists(folder + u"/charges"_s));
+        QVERIFY(QFile::exists(folder + u"/.xtboptok"_s));
+        QVERIFY(!QFile::exists(folder + u"/velquin-job.sh"_s));
+        QVERIFY(watched.notices.contains(u"已取回结果到 "_s + folder));
+        // The job folder is gone from the cluster and from the followed list.
+        QCOMPARE(QDir(remote_parent(profile)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList());
+        QVERIFY(followed().isEmpty());
+        QCOMPARE(QDir::currentPath(), folder);
+    }
+
+    void the_same_on_this_machine_as_login_node()
+    {
+        const ClusterProfile profile = local_profile();
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.exit_code, 0);
+        QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
+        QVERIFY(watched.lines.contains(u"GEOMETRY OPTIMIZATION CONVERGED"_s));
+        QVERIFY(QFile::exists(input_folder(command) + u"/xtbopt.xyz"_s));
+        QCOMPARE(QDir(profile.remote_folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList());
+    }
+
+    void hostile_file_names_run_nothing_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("through ssh") << false;
+        QTest::newRow("this machine") << true;
+    }
+
+    void hostile_file_names_run_nothing()
+    {
+        QFETCH(bool, local);
+        const ClusterProfile profile = local ? local_profile() : ssh_profile();
+        const QString name = u"$(touch pwned);'x\"`touch pwned`.xyz"_s;
+        const QStringList command = water(u"md"_s, name, u"0.05"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        QCOMPARE(watched.end().exit_code, 0);
+        QVERIFY(watched.lines.contains(name));
+        QVERIFY(QFile::exists(input_folder(command) + u"/xtb.trj"_s));
+        for (const QString &place : {fact("LOGIN_HOME"), m_work.path()})
+            QCOMPARE(files_named(place, u"pwned"_s), QStringList());
+    }
+
+    void stop_cancels_a_running_md_job()
+    {
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(ssh_profile(), command, command[1]);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        QVERIFY(run.child_running());
+        run.stop();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Exited);
+        QVERIFY(end.stop_requested);
+        QCOMPARE(end.scheduler_state, u"CANCELLED"_s);
+        // The job script's own record of the SIGTERM that Slurm sent.
+        QCOMPARE(end.exit_code, 143);
+        QVERIFY(watched.notices.contains(u"已取消作业 %1（scancel）\n"_s.arg(run.job().job_id)));
+        QVERIFY(watched.notices.contains(u"结束：CANCELLED（已取消）"_s));
+        // What the dynamics wrote up to the stop comes back.
+        QVERIFY(read_all(input_folder(command) + u"/xtb.trj"_s).size() > 0);
+    }
+
+    void a_job_that_xtb_fails()
+    {
+        const QStringList command = water(u"opt"_s);
+        write_file(command[1], "3\nnot a molecule\nXx 0 0 0\nH 0 0 1\nH 0 1 0\n");
+        ClusterRun run(ssh_profile(), command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Exited);
+        QCOMPARE(end.exit_code, 1);
+        QCOMPARE(end.scheduler_state, u"FAILED"_s);
+        QVERIFY(watched.notices.contains(u"结束：FAILED（退出码不为零，NonZeroExitCode）"_s));
+        QVERIFY(watched.lines.contains(u"[ERROR]"_s));
+    }
+
+    void a_bad_partition_shows_slurms_message()
+    {
+        ClusterProfile profile = ssh_profile();
+        profile.partition = u"nosuch"_s;
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QCOMPARE(end.failure,
+            u"sbatch 拒绝了作业：\n"
+            u"sbatch: error: invalid partition specified: nosuch\n"
+            u"sbatch: error: Batch job submission failed: Invalid partition name specified"_s);
+        QVERIFY(followed().isEmpty());
+    }
+
+    void login_failures_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("ssh_says");
+        QTest::newRow("unreachable")
+            << u"velquintest@127.0.0.1"_s << u"CLOSED_PORT"_s
+            << u"无法连接登录节点 velquintest@127.0.0.1：\n"_s << u"Connection refused"_s;
+        QTest::newRow("key refused")
+            << u"nobody@127.0.0.1"_s << u"SSH_PORT"_s
+            << u"登录节点 nobody@127.0.0.1 拒绝了登录（密钥未被接受）：\n"_s
+            << u"Permission denied (publickey)"_s;
+    }
+
+    void login_failures()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, port);
+        QFETCH(QString, failure);
+        QFETCH(QString, ssh_says);
+        ClusterProfile profile = ssh_profile();
+        profile.login = login;
+        profile.port = fact(port.toLatin1().constData()).toInt();
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end(30000));
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QVERIFY2(end.failure.startsWith(failure) && end.failure.contains(ssh_says),
+            qPrintable(end.failure));
+        QVERIFY(followed().isEmpty());
+    }
+
+    void job_folder_removed_while_the_job_runs()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(profile, command, command[1]);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        const QString job_folder = fact("LOGIN_HOME") + u'/' + run.job().job_folder;
+        QVERIFY(QDir(job_folder).removeRecursively());
+        QVERIFY(watched.wait_end(30000));
+        scancel(run.job().job_id);
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QCOMPARE(
+            end.failure, u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
+        // Still followed: the user decides what becomes of it.
+        QCOMPARE(followed().size(), 1);
+        QSettings settings;
+        remove_followed_job(settings, run.job().job_folder);
+    }
+
+    void an_abandoned_run_is_taken_up_again_from_the_followed_list()
+    {
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"30"_s);
+        QString job_id;
+        {
+            auto run = std::make_unique<ClusterRun>(ssh_profile(), command, command[1]);
+            Watched watched(*run);
+            run->start();
+            QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+            job_id = run->job().job_id;
+        }
+        const QList<FollowedJob> jobs = followed();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().job_id, job_id);
+        QCOMPARE(jobs.first().input_folder, input_folder(command));
+
+        ClusterRun again(jobs.first());
+        Watched watched(again);
+        again.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.exit_code, 0);
+        QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
+        QVERIFY(watched.notices.startsWith(u"继续跟踪作业 "_s + job_id));
+        // The output from its first line, though another object followed its start.
+        QVERIFY(watched.lines.contains(u"x T B"_s));
+        QVERIFY(QFile::exists(input_folder(command) + u"/xtb.trj"_s));
+        QVERIFY(followed().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClusterRun)
+#include "test_cluster_run.moc"

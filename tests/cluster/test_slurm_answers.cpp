@@ -1,0 +1,142 @@
+#include "cluster/slurm_answers.h"
+#include "support/files.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Recorded from Slurm 22.05 by tests/cluster/record_slurm_answers.sh.
+QByteArray recorded(const char *name)
+{
+    return read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/") + QString::fromLatin1(name));
+}
+} // namespace
+
+class TestSlurmAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sbatch_job_id_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("recorded") << recorded("sbatch_accepted.txt") << u"1"_s;
+        QTest::newRow("with a cluster name") << QByteArray("4242;velquin\n") << u"4242"_s;
+        QTest::newRow("after a site's note") << QByteArray("note: be nice\n17\n") << u"17"_s;
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("error text") << recorded("sbatch_bad_partition.txt") << QString();
+    }
+
+    void sbatch_job_id()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, id);
+        QCOMPARE(parse_sbatch_job_id(answer).value_or(QString()), id);
+    }
+
+    void squeue_state_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QueueAnswer::Kind>("kind");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("final");
+        const auto listed = QueueAnswer::Kind::Listed;
+        QTest::newRow("pending") << recorded("squeue_pending.txt") << listed << u"PENDING"_s
+                                 << u"Resources"_s << false;
+        QTest::newRow("running") << recorded("squeue_running.txt") << listed << u"RUNNING"_s
+                                 << QString() << false;
+        QTest::newRow("completed")
+            << recorded("squeue_completed.txt") << listed << u"COMPLETED"_s << QString() << true;
+        QTest::newRow("failed") << recorded("squeue_failed.txt") << listed << u"FAILED"_s
+                                << u"NonZeroExitCode"_s << true;
+        QTest::newRow("cancelled")
+            << recorded("squeue_cancelled.txt") << listed << u"CANCELLED"_s << QString() << true;
+        QTest::newRow("timeout") << recorded("squeue_timeout.txt") << listed << u"TIMEOUT"_s
+                                 << u"TimeLimit"_s << true;
+        QTest::newRow("forgotten job")
+            << recorded("squeue_unknown.txt") << QueueAnswer::Kind::Unknown << QString()
+            << QString() << false;
+        QTest::newRow("nothing printed")
+            << QByteArray() << QueueAnswer::Kind::Unknown << QString() << QString() << false;
+        QTest::newRow("controller down")
+            << QByteArray("slurm_load_jobs error: Unable to contact slurm controller (connect "
+                          "failure)\n")
+            << QueueAnswer::Kind::Error << QString() << QString() << false;
+    }
+
+    void squeue_state()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QueueAnswer::Kind, kind);
+        QFETCH(QString, state);
+        QFETCH(QString, reason);
+        QFETCH(bool, final);
+        const QueueAnswer parsed = parse_squeue_state(answer);
+        QCOMPARE(parsed.kind, kind);
+        QCOMPARE(parsed.state, state);
+        QCOMPARE(parsed.reason, reason);
+        QCOMPARE(is_final_job_state(parsed.state), final);
+    }
+
+    void scontrol_job_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("exit_code");
+        QTest::newRow("pending") << recorded("scontrol_pending.txt") << true << u"PENDING"_s
+                                 << u"Resources"_s << 0;
+        QTest::newRow("running") << recorded("scontrol_running.txt") << true << u"RUNNING"_s
+                                 << QString() << 0;
+        QTest::newRow("completed")
+            << recorded("scontrol_completed.txt") << true << u"COMPLETED"_s << QString() << 0;
+        QTest::newRow("failed with 3")
+            << recorded("scontrol_failed.txt") << true << u"FAILED"_s << u"NonZeroExitCode"_s << 3;
+        QTest::newRow("cancelled by SIGTERM")
+            << recorded("scontrol_cancelled.txt") << true << u"CANCELLED"_s << QString() << -15;
+        QTest::newRow("time limit")
+            << recorded("scontrol_timeout.txt") << true << u"TIMEOUT"_s << u"TimeLimit"_s << -15;
+        QTest::newRow("forgotten job")
+            << recorded("scontrol_unknown.txt") << false << QString() << QString() << 0;
+    }
+
+    void scontrol_job()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, known);
+        QFETCH(QString, state);
+        QFETCH(QString, reason);
+        QFETCH(int, exit_code);
+        const std::optional<JobRecord> record = parse_scontrol_job(answer);
+        QCOMPARE(record.has_value(), known);
+        if (!known)
+            return;
+        QCOMPARE(record->state, state);
+        QCOMPARE(record->reason, reason);
+        QCOMPARE(record->exit_code, std::optional<int>(exit_code));
+    }
+
+    void exit_record_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("zero") << QByteArray("0\n") << 0;
+        QTest::newRow("terminated") << QByteArray("143\n") << 143;
+        QTest::newRow("missing") << QByteArray() << -1;
+        QTest::newRow("garbage") << QByteArray("x\n") << -1;
+    }
+
+    void exit_record()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, code);
+        QCOMPARE(parse_exit_record(text).value_or(-1), code);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSlurmAnswers)
+#include "test_slurm_answers.moc"

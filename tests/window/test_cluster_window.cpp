@@ -1,0 +1,156 @@
+#include "support/scripted_dialogs.h"
+#include "window/cluster_profile_dialog.h"
+#include "window/run_location_box.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Widget> Widget *find(QWidget &parent, const char *name)
+{
+    auto *widget = parent.findChild<Widget *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+void fill(QWidget &parent, const char *name, const QString &text)
+{
+    find<QLineEdit>(parent, name)->setText(text);
+}
+
+void press_ok(QDialog &dialog)
+{
+    find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+class TestClusterWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profile_typed_into_the_dialog()
+    {
+        ScriptedDialogs dialogs;
+        ClusterProfileDialog dialog(dialogs, {u"other"_s});
+        dialog.show();
+        fill(dialog, "name_edit", u"课题组"_s);
+        fill(dialog, "login_edit", u"me@login.example.org"_s);
+        find<QSpinBox>(dialog, "port_spin")->setValue(2222);
+        fill(dialog, "remote_folder_edit", u"velquin jobs"_s);
+        fill(dialog, "partition_edit", u"short"_s);
+        fill(dialog, "time_limit_edit", u"1:00:00"_s);
+        find<QSpinBox>(dialog, "cpus_spin")->setValue(4);
+        fill(dialog, "memory_edit", u"4G"_s);
+        fill(dialog, "account_edit", u"chem"_s);
+        fill(dialog, "extra_options_edit", u"--qos=low"_s);
+        find<QPlainTextEdit>(dialog, "setup_lines_text")->setPlainText(u"module load xtb"_s);
+        press_ok(dialog);
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialogs.boxes.isEmpty());
+        ClusterProfile expected;
+        expected.name = u"课题组"_s;
+        expected.login = u"me@login.example.org"_s;
+        expected.port = 2222;
+        expected.remote_folder = u"velquin jobs"_s;
+        expected.partition = u"short"_s;
+        expected.time_limit = u"1:00:00"_s;
+        expected.cpus_per_task = 4;
+        expected.memory = u"4G"_s;
+        expected.account = u"chem"_s;
+        expected.extra_options = u"--qos=low"_s;
+        expected.setup_lines = u"module load xtb"_s;
+        QCOMPARE(dialog.profile(), expected);
+    }
+
+    void a_profile_shown_comes_back_unchanged()
+    {
+        ScriptedDialogs dialogs;
+        ClusterProfileDialog dialog(dialogs, {});
+        ClusterProfile profile;
+        profile.name = u"here"_s;
+        profile.local_login = true;
+        profile.remote_folder = u"/scratch/me"_s;
+        profile.setup_lines = u"module load xtb\nexport OMP_STACKSIZE=4G\n"_s;
+        dialog.set_profile(profile);
+        QCOMPARE(dialog.profile(), profile);
+        // No address to give when this machine is the login node.
+        QVERIFY(!find<QLineEdit>(dialog, "login_edit")->isEnabled());
+        QVERIFY(!find<QSpinBox>(dialog, "port_spin")->isEnabled());
+        find<QCheckBox>(dialog, "local_login_check")->click();
+        QVERIFY(find<QLineEdit>(dialog, "login_edit")->isEnabled());
+    }
+
+    void ok_refused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no name") << QString() << u"me@h"_s << QString() << u"请填写配置名称。"_s;
+        QTest::newRow("name taken")
+            << u"other"_s << u"me@h"_s << QString() << u"已有同名的集群配置。"_s;
+        QTest::newRow("no login") << u"a"_s << QString() << QString()
+                                  << u"请填写登录节点（user@host）。"_s;
+        QTest::newRow("unsplittable options")
+            << u"a"_s << u"me@h"_s << u"--comment=\"x"_s
+            << u"其他 sbatch 选项无法拆分（引号没有配对，或以反斜杠结尾）。"_s;
+    }
+
+    void ok_refused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, login);
+        QFETCH(QString, extra);
+        QFETCH(QString, problem);
+        ScriptedDialogs dialogs;
+        ClusterProfileDialog dialog(dialogs, {u"other"_s});
+        dialog.show();
+        fill(dialog, "name_edit", name);
+        fill(dialog, "login_edit", login);
+        fill(dialog, "extra_options_edit", extra);
+        press_ok(dialog);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs.boxes.first().kind, Dialogs::Box::Warning);
+        QCOMPARE(dialogs.boxes.first().text, problem);
+    }
+
+    void run_location_follows_the_profiles()
+    {
+        RunLocationBox box;
+        QCOMPARE(box.currentText(), u"本机"_s);
+        QCOMPARE(box.profile_name(), std::nullopt);
+
+        box.set_profiles({u"a"_s, u"本机"_s});
+        QCOMPARE(box.count(), 3);
+        QCOMPARE(box.profile_name(), std::nullopt);
+        // A profile may bear the name of this machine's entry and still be told apart.
+        box.choose(u"本机"_s);
+        QCOMPARE(box.currentIndex(), 2);
+        QCOMPARE(box.profile_name(), std::optional<QString>(u"本机"_s));
+
+        box.set_profiles({u"b"_s, u"本机"_s});
+        QCOMPARE(box.profile_name(), std::optional<QString>(u"本机"_s));
+        box.set_profiles({u"b"_s});
+        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(box.profile_name(), std::nullopt);
+        box.choose(u"gone"_s);
+        QCOMPARE(box.currentIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TestClusterWindow)
+#include "test_cluster_window.moc"
