@@ -32,6 +32,8 @@ public:
     ~RunControl() override;
 
     RunState state() const { return m_state; }
+    // What the output of the current xtb, or of the one stopped last, has said so far.
+    const XtbResult &result() const { return m_reader.result(); }
 
     // Idle or Stopping → Converting; reports through `converted`.
     void convert(const QString &input_file, const QString &output_file);

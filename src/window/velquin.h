@@ -3,6 +3,7 @@
 #include "calc/run_control.h"
 #include "calc/run_files.h"
 #include "calc/run_verdict.h"
+#include "calc/trajectory_follow.h"
 #include "drawing/program_folders.h"
 
 #include <QDateTime>
@@ -22,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+class ResultsPanel;
+class RunProgress;
 class QWidget;
 
 // The application: owns the widgets of the main window, the settings of a calculation and the
@@ -87,6 +91,10 @@ private:
     void on_converted(const CapturedRun &run);
     void run_xtb_on(const QString &xyz_file);
     void on_xtb_ended(const RunEnd &end, const XtbResult &result);
+    void on_progress(const XtbEvent &event);
+    // The results view and the progress follow a run from its start to its verdict.
+    void begin_results();
+    void end_results(const XtbResult &result);
     void export_structure();
     void complete_run();
     void finish_run();
@@ -111,6 +119,8 @@ private:
     RunFiles m_run_files;
     // The last word on the run that ended last.
     RunVerdict m_verdict;
+    QString m_run_folder;
+    TrajectoryFollow m_trajectory;
     bool server_started = false;
     bool monitor_active = false;
 
@@ -134,4 +144,7 @@ private:
     QPushButton *run_button = nullptr;
     QLabel *status_label = nullptr;
     QPlainTextEdit *output_text = nullptr;
+    QTabWidget *result_tabs = nullptr;
+    ResultsPanel *results = nullptr;
+    RunProgress *run_progress = nullptr;
 };

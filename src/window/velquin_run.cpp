@@ -7,6 +7,8 @@
 #include "tools/obabel.h"
 #include "tools/structure_export.h"
 #include "window/dialogs.h"
+#include "window/results_panel.h"
+#include "window/run_progress.h"
 #include "window/velquin.h"
 
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,13 @@ void Velquin::connect_runs()
     });
     QObject::connect(&m_runs, &RunControl::xtb_ended, &m_runs,
         [this](const RunEnd &end, const XtbResult &result) { on_xtb_ended(end, result); });
+    QObject::connect(&m_runs, &RunControl::progress, &m_runs,
+        [this](const XtbEvent &event) { on_progress(event); });
+    QObject::connect(
+        &m_trajectory, &TrajectoryFollow::frame, &m_runs, [this](const TrajectoryFrame &frame) {
+            results->on_frame(frame);
+            run_progress->on_frame(frame);
+        });
     QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {
         output(report);
         complete_run();
@@ -140,6 +150,8 @@ void Velquin::run_xtb_on(const QString &xyz_file)
     output(u"运行命令: "_s + command.arguments.join(u' ') + u'\n');
     status_label->setText(u"计算进行中..."_s);
     m_run_files = RunFiles(folder, {QString::fromLatin1(optimised_structure)});
+    m_run_folder = folder;
+    begin_results();
     m_runs.start_xtb(command.arguments, xyz_file,
         xtb_environment(
             QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
@@ -150,6 +162,7 @@ void Velquin::on_xtb_ended(const RunEnd &end, const XtbResult &result)
 {
     m_verdict = run_verdict(end, result);
     status_label->setText(m_verdict.status);
+    end_results(result);
     if (end.kind == RunEnd::Kind::Failed) {
         output(m_verdict.pane + author_info);
         show_error(u"计算失败：\n"_s + end.failure);
@@ -203,6 +216,34 @@ void Velquin::stop_calculation()
     output(u"已刹车！\n"_s);
     status_label->setText(u"计算已停止"_s);
     update_run_button();
+    // The stopped xtb's exit status comes later and changes nothing of this verdict.
+    m_verdict = run_verdict({RunEnd::Kind::Exited, -1, true, {}}, m_runs.result());
+    end_results(m_runs.result());
+}
+
+void Velquin::on_progress(const XtbEvent &event)
+{
+    results->on_event(event);
+    run_progress->on_event(event);
+    // xtb begins xtb.trj anew right before it states the MD's settings, so from here on the
+    // file is this run's.
+    if (std::holds_alternative<MdSetup>(event))
+        m_trajectory.start(QDir(m_run_folder).filePath(u"xtb.trj"_s));
+}
+
+void Velquin::begin_results()
+{
+    results->begin_run();
+    run_progress->begin();
+    result_tabs->setTabText(result_tabs->indexOf(results), u"结果"_s);
+}
+
+void Velquin::end_results(const XtbResult &result)
+{
+    m_trajectory.finish();
+    run_progress->finish();
+    results->show_result(m_verdict, result);
+    result_tabs->setTabText(result_tabs->indexOf(results), u"结果 · "_s + m_verdict.headline);
 }
 
 void Velquin::update_run_button()

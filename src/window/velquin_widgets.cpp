@@ -1,6 +1,8 @@
 // create_widgets: the widget tree of the main window with its default settings.
 #include "window/file_area.h"
 #include "window/md_default.h"
+#include "window/results_panel.h"
+#include "window/run_progress.h"
 #include "window/text_area.h"
 #include "window/velquin.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,6 +168,9 @@ void Velquin::create_widgets()
     status_label = new QLabel(QStringLiteral("等待任务..."));
     status_label->setObjectName(QStringLiteral("status_label"));
     buttons->addWidget(status_label);
+    run_progress = new RunProgress;
+    run_progress->setObjectName(QStringLiteral("run_progress"));
+    buttons->addWidget(run_progress);
     buttons->addStretch(1);
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
@@ -181,9 +187,14 @@ void Velquin::create_widgets()
     left->addWidget(md_frame);
     left->addStretch(1);
 
-    auto *output_frame = new QGroupBox(QStringLiteral("计算输出"));
+    // xtb's output and the results share the right column as tabs; the output shows first and
+    // nothing but the user's own choice hides it.
+    result_tabs = new QTabWidget;
+    result_tabs->setObjectName(QStringLiteral("result_tabs"));
+    main_row->addWidget(result_tabs, 1);
+    auto *output_frame = new QWidget;
     output_frame->setObjectName(QStringLiteral("output_frame"));
-    main_row->addWidget(output_frame, 1);
+    result_tabs->addTab(output_frame, QStringLiteral("计算输出"));
     auto *output_column = column(output_frame, {5, 5, 5, 0});
     output_text = new TextArea(50, 40);
     output_text->setObjectName(QStringLiteral("output_text"));
@@ -194,6 +205,10 @@ void Velquin::create_widgets()
     output_column->addSpacing(5);
     output_column->addWidget(save_button, 0, Qt::AlignHCenter);
     output_column->addSpacing(5);
+
+    results = new ResultsPanel;
+    results->setObjectName(QStringLiteral("results"));
+    result_tabs->addTab(results, QStringLiteral("结果"));
 
     QObject::connect(run_button, &QPushButton::clicked, root, [this] { on_run_button(); });
     QObject::connect(save_button, &QPushButton::clicked, root, [this] { save_log(); });

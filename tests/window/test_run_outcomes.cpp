@@ -3,13 +3,17 @@
 // molecule that crashed for want of stack.
 #include "support/files.h"
 #include "support/window_fixture.h"
+#include "window/convergence_chart.h"
 #include "window/output_log.h"
+#include "window/result_summary.h"
+#include "window/run_progress.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +117,26 @@ private slots:
         QVERIFY2(window.pane().endsWith(ending), qPrintable(window.pane().right(600)));
         QVERIFY(window.pane().contains(u"FAILED TO CONVERGE GEOMETRY OPTIMIZATION"_s));
         QCOMPARE(window.status(), u"计算完成（未收敛）"_s);
+    }
+
+    void the_results_tab_follows_an_optimisation_to_its_verdict()
+    {
+        OutcomeWindow window;
+        QVERIFY(QFile::copy(fixtures + u"/ethanol_obabel.xyz"_s, window.in_run(u"ethanol.xyz"_s)));
+        window.select(window.in_run(u"ethanol.xyz"_s));
+        auto *tabs = window.widget<QTabWidget>("result_tabs");
+        QCOMPARE(tabs->currentIndex(), 0); // the output shows first, and stays shown
+
+        window.run_to_end();
+
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(1), u"结果 · 计算完成"_s);
+        const QString summary = window.widget<ResultSummary>("result_summary")->plain_text();
+        QVERIFY2(summary.contains(QString::number(window.total_energy(), 'f', 6) + u" Eh"_s),
+            qPrintable(summary));
+        const auto series = window.widget<ConvergenceChart>("convergence_chart")->chart()->series();
+        QVERIFY(!series.isEmpty());
+        QVERIFY(!window.widget<RunProgress>("run_progress")->isVisible());
     }
 
     void xtb_own_reason_follows_its_exit_status()
