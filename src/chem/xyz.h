@@ -1,0 +1,39 @@
+#pragma once
+
+#include "chem/molecule.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One structure of an XYZ file with the comment line written above its atoms.
+struct XyzFrame
+{
+    Molecule molecule;
+    QString comment; // the second line of the frame as written, UTF-8 decoded
+};
+
+struct XyzRead
+{
+    QList<XyzFrame> frames; // in file order; empty when `error` is set
+    QString error; // empty on success, else the reason for the user naming the line at fault
+};
+
+// Reads every frame of an XYZ file: a single structure, xtb's optimisation log (xtbopt.log) or
+// its MD trajectory (xtb.trj). Each frame is an atom count, a comment line and that many lines
+// "symbol x y z" (further columns are ignored). Blank lines where a count is expected are
+// skipped, so trailing blank lines are harmless. LF, CR LF and CR all end lines.
+// Refused: an empty file, a count that is not a whole number, a count of zero, fewer or more
+// atom lines than the count, an atom line that cannot be read, an unknown element symbol.
+XyzRead read_xyz(const QByteArray &bytes);
+
+struct FrameEnergy
+{
+    double energy = 0; // Eh
+    std::optional<double> gradient_norm; // Eh/a0, when the comment gives it
+};
+
+// The energy xtb writes into each frame's comment, e.g. " energy: -11.3943 gnorm: 0.0005 xtb: …".
+// Empty when the comment holds no readable "energy:" value.
+std::optional<FrameEnergy> frame_energy(const QString &comment);

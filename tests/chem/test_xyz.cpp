@@ -1,0 +1,202 @@
+#include "chem/xyz.h"
+#include "support/files.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+
+QByteArray fixture(const QString &name)
+{
+    const QByteArray bytes = read_all(fixtures + u'/' + name);
+    if (bytes.isEmpty())
+        qFatal("missing fixture %s", qPrintable(name));
+    return bytes;
+}
+
+// A recorded file with its first `from` replaced by `to`: the broken forms stay close to what
+// the programs really write.
+QByteArray edited(const QString &name, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray bytes = fixture(name);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0)
+        qFatal("%s not in %s", from.constData(), qPrintable(name));
+    return bytes.replace(at, from.size(), to);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Atom)
+
+namespace QTest {
+template <> char *toString(const Atom &atom)
+{
+    return qstrdup(QByteArray::number(atom.atomic_number) + ' '
+        + QByteArray::number(atom.position.x) + ' ' + QByteArray::number(atom.position.y) + ' '
+        + QByteArray::number(atom.position.z));
+}
+} // namespace QTest
+
+class TestXyz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_every_frame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("atoms"); // in each frame
+        QTest::addColumn<Atom>("first_atom"); // of the first frame
+        QTest::addColumn<Atom>("last_atom"); // of the last frame
+        QTest::addColumn<QString>("last_comment");
+
+        const Atom ethanol_first{6, {1.02147, -0.04929, 0.08295}};
+        const Atom ethanol_last{1, {2.67786, -0.24755, 2.02283}};
+        const Atom optimised_last{1, {2.69580008036616, -0.31466737912589, 2.02768131690830}};
+        const QString optimised_comment
+            = u" energy: -11.394338548851 gnorm: 0.000524144506 xtb: 6.5.1 (unknown)"_s;
+
+        QTest::newRow("obabel") << fixture(u"ethanol_obabel.xyz"_s) << 1 << 9 << ethanol_first
+                                << ethanol_last << QString();
+        QTest::newRow("obabel, CR LF") << fixture(u"ethanol_obabel.xyz"_s).replace("\n", "\r\n")
+                                       << 1 << 9 << ethanol_first << ethanol_last << QString();
+        QTest::newRow("obabel, CR") << fixture(u"ethanol_obabel.xyz"_s).replace("\n", "\r") << 1
+                                    << 9 << ethanol_first << ethanol_last << QString();
+        QTest::newRow("obabel, no line end at the end")
+            << fixture(u"ethanol_obabel.xyz"_s).chopped(1) << 1 << 9 << ethanol_first
+            << ethanol_last << QString();
+        QTest::newRow("obabel, trailing blank lines")
+            << fixture(u"ethanol_obabel.xyz"_s) + "\n  \n\t\n"
+            << 1 << 9 << ethanol_first << ethanol_last << QString();
+        QTest::newRow("obabel, two-letter symbols")
+            << fixture(u"dichloromethane_obabel.xyz"_s) << 1 << 5
+            << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
+            << QString();
+        QTest::newRow("two-letter symbols in capitals")
+            << fixture(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "CL ") << 1 << 5
+            << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
+            << QString();
+        QTest::newRow("two-letter symbols in lower case")
+            << fixture(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "cl ") << 1 << 5
+            << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
+            << QString();
+        QTest::newRow("xtb optimised structure")
+            << fixture(u"ethanol_opt/xtbopt.xyz"_s) << 1 << 9
+            << Atom{6, {1.00534083578025, -0.04367620131319, 0.08490185349774}} << optimised_last
+            << optimised_comment;
+        QTest::newRow("xtb optimisation log")
+            << fixture(u"ethanol_opt/xtbopt.log"_s) << 6 << 9 << ethanol_first << optimised_last
+            << u" energy: -11.394338548836 gnorm: 0.000522797632 xtb: 6.5.1 (unknown)"_s;
+    }
+
+    void reads_every_frame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, frames);
+        QFETCH(int, atoms);
+        QFETCH(Atom, first_atom);
+        QFETCH(Atom, last_atom);
+        QFETCH(QString, last_comment);
+
+        const XyzRead read = read_xyz(bytes);
+
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.frames.size(), frames);
+        for (const XyzFrame &frame : read.frames)
+            QCOMPARE(frame.molecule.atoms.size(), atoms);
+        QCOMPARE(read.frames.first().molecule.atoms.first(), first_atom);
+        QCOMPARE(read.frames.last().molecule.atoms.last(), last_atom);
+        QCOMPARE(read.frames.last().comment, last_comment);
+    }
+
+    void names_the_line_at_fault_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+
+        const QString ethanol = u"ethanol_obabel.xyz"_s;
+        QTest::newRow("empty file") << QByteArray() << u"文件是空的，没有原子"_s;
+        QTest::newRow("only blank lines") << QByteArray("\n \r\n\t\n") << u"文件是空的，没有原子"_s;
+        QTest::newRow("count of zero") << QByteArray("0\n\n") << u"第1行的原子数是0，没有原子"_s;
+        QTest::newRow("count is not a number")
+            << edited(ethanol, "9\n", "nine\n") << u"第1行应是原子数，却是“nine”"_s;
+        QTest::newRow("negative count")
+            << edited(ethanol, "9\n", "-9\n") << u"第1行应是原子数，却是“-9”"_s;
+        QTest::newRow("no count line")
+            << fixture(ethanol).sliced(3) << u"第1行应是原子数，却是“C 1.02147 -0.04929 0.08295”"_s;
+        QTest::newRow("count larger than the atom lines")
+            << edited(ethanol, "9\n", "10\n") << u"第1行写着10个原子，但只有9个原子行"_s;
+        QTest::newRow("count smaller than the atom lines")
+            << edited(ethanol, "9\n", "8\n") << u"第1行写着8个原子，但第11行又多出一个原子"_s;
+        QTest::newRow("blank line among the atoms")
+            << edited(ethanol, "O   ", "\nO   ") << u"第1行写着9个原子，但只有2个原子行"_s;
+        QTest::newRow("file cut after the count")
+            << QByteArray("9\n") << u"第1行写着9个原子，但只有0个原子行"_s;
+        QTest::newRow("coordinate missing") << edited(ethanol, "       -0.72113",
+            "") << u"第5行读不出原子（应为元素符号和三个坐标）：“O 3.01744 1.24441”"_s;
+        QTest::newRow("coordinate not a number")
+            << edited(ethanol, "-0.72113", "-0.72x13")
+            << u"第5行读不出原子（应为元素符号和三个坐标）：“O 3.01744 -0.72x13 1.24441”"_s;
+        QTest::newRow("unknown element")
+            << edited(ethanol, "O  ", "Xx ") << u"第5行的元素符号“Xx”无法识别"_s;
+        const QByteArray optimisation_log = fixture(u"ethanol_opt/xtbopt.log"_s);
+        QTest::newRow("last frame cut short") << optimisation_log.left(
+            optimisation_log.lastIndexOf('\n', optimisation_log.size() - 2) + 1)
+                                              << u"第56行写着9个原子，但只有8个原子行"_s;
+    }
+
+    void names_the_line_at_fault()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+
+        const XyzRead read = read_xyz(bytes);
+
+        QCOMPARE(read.error, error);
+        QVERIFY(read.frames.isEmpty());
+    }
+
+    void reads_the_energy_from_the_comment_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("has_energy");
+        QTest::addColumn<double>("energy");
+        QTest::addColumn<double>("gradient_norm");
+
+        const QList<XyzFrame> log = read_xyz(fixture(u"ethanol_opt/xtbopt.log"_s)).frames;
+        QTest::newRow("first cycle of xtbopt.log")
+            << log.first().comment << true << -11.393368351637 << 0.019517808397;
+        QTest::newRow("last cycle of xtbopt.log")
+            << log.last().comment << true << -11.394338548836 << 0.000522797632;
+        QTest::newRow("xtbopt.xyz")
+            << read_xyz(fixture(u"ethanol_opt/xtbopt.xyz"_s)).frames.first().comment << true
+            << -11.394338548851 << 0.000524144506;
+        QTest::newRow("obabel's empty comment") << QString() << false << 0.0 << 0.0;
+        QTest::newRow("energy not a number")
+            << u" energy: NaN? gnorm: 0.1"_s << false << 0.0 << 0.0;
+    }
+
+    void reads_the_energy_from_the_comment()
+    {
+        QFETCH(QString, comment);
+        QFETCH(bool, has_energy);
+        QFETCH(double, energy);
+        QFETCH(double, gradient_norm);
+
+        const std::optional<FrameEnergy> read = frame_energy(comment);
+
+        QCOMPARE(read.has_value(), has_energy);
+        if (has_energy) {
+            QCOMPARE(read->energy, energy);
+            QCOMPARE(read->gradient_norm.value_or(0), gradient_norm);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXyz)
+#include "test_xyz.moc"
