@@ -92,6 +92,14 @@ private slots:
         QTest::newRow("xtb optimisation log")
             << fixture(u"ethanol_opt/xtbopt.log"_s) << 6 << 9 << ethanol_first << optimised_last
             << u" energy: -11.394338548836 gnorm: 0.000522797632 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb MD trajectory")
+            << fixture(u"water_md/xtb.trj"_s) << 5 << 3 << Atom{8, {0, 0, 0.117}}
+            << Atom{1, {0.01520048244483, -0.76373449074354, -0.43350885285800}}
+            << u" energy: -5.068064624825 gnorm: 0.068896267215 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb MD trajectory with velocities")
+            << fixture(u"water_md_velocities/xtb.trj"_s) << 2 << 3 << Atom{8, {0, 0, 0.117}}
+            << Atom{1, {-0.01367321324339, -0.77409916658674, -0.46352466776246}}
+            << u" energy: -5.070536587965 gnorm: 0.003411501516 xtb: 6.5.1 (unknown)"_s;
     }
 
     void reads_every_frame()
@@ -148,6 +156,10 @@ private slots:
         QTest::newRow("last frame cut short") << optimisation_log.left(
             optimisation_log.lastIndexOf('\n', optimisation_log.size() - 2) + 1)
                                               << u"第56行写着9个原子，但只有8个原子行"_s;
+        const QByteArray velocities = fixture(u"water_md_velocities/xtb.trj"_s);
+        QTest::newRow("velocities cut short")
+            << velocities.left(velocities.lastIndexOf('\n', velocities.size() - 2) + 1)
+            << u"第9行写着3个原子，但其后的速度只有2行"_s;
     }
 
     void names_the_line_at_fault()
@@ -159,6 +171,75 @@ private slots:
 
         QCOMPARE(read.error, error);
         QVERIFY(read.frames.isEmpty());
+    }
+
+    // However the file arrives while xtb writes it, the stream returns what read_xyz reads from
+    // the whole file, each frame once.
+    void streams_what_the_whole_file_holds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece_size");
+
+        const QByteArray trajectory = fixture(u"water_md/xtb.trj"_s);
+        const QByteArray velocities = fixture(u"water_md_velocities/xtb.trj"_s);
+        for (int piece_size : {1, 7, 64, 100000}) {
+            QTest::addRow("trajectory in pieces of %d", piece_size) << trajectory << piece_size;
+            QTest::addRow("velocities in pieces of %d", piece_size) << velocities << piece_size;
+            QTest::addRow("CR LF in pieces of %d", piece_size)
+                << QByteArray(trajectory).replace("\n", "\r\n") << piece_size;
+            QTest::addRow("unknown element in pieces of %d", piece_size)
+                << QByteArray(trajectory).replace("O  ", "Xx ") << piece_size;
+            QTest::addRow("last frame cut short in pieces of %d", piece_size)
+                << trajectory.chopped(60) << piece_size;
+        }
+        QTest::newRow("empty") << QByteArray() << 1;
+    }
+
+    void streams_what_the_whole_file_holds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece_size);
+        const XyzRead whole = read_xyz(bytes);
+
+        TrajectoryStream stream;
+        QList<XyzFrame> frames;
+        for (qsizetype at = 0; at < bytes.size(); at += piece_size)
+            frames += stream.feed(QByteArrayView(bytes).sliced(
+                at, std::min<qsizetype>(piece_size, bytes.size() - at)));
+        const XyzRead rest = stream.finish();
+        if (rest.error.isEmpty())
+            frames += rest.frames;
+
+        QCOMPARE(rest.error, whole.error);
+        if (whole.error.isEmpty())
+            QCOMPARE(frames, whole.frames);
+    }
+
+    void streams_a_frame_once_the_next_line_shows_its_end_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("frame_lines"); // of the first frame, velocities included
+        QTest::addColumn<int>("frames_when_its_lines_arrive");
+
+        QTest::newRow("without velocities: waits for the next frame")
+            << fixture(u"water_md/xtb.trj"_s) << 5 << 0;
+        QTest::newRow("with velocities: whole at its last velocity")
+            << fixture(u"water_md_velocities/xtb.trj"_s) << 8 << 1;
+    }
+
+    void streams_a_frame_once_the_next_line_shows_its_end()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, frame_lines);
+        QFETCH(int, frames_when_its_lines_arrive);
+        qsizetype end = 0;
+        for (int line = 0; line < frame_lines; ++line)
+            end = bytes.indexOf('\n', end) + 1;
+
+        TrajectoryStream stream;
+        QCOMPARE(stream.feed(bytes.first(end)).size(), frames_when_its_lines_arrive);
+        QCOMPARE(stream.feed(bytes.sliced(end, 2)).size(), 1 - frames_when_its_lines_arrive);
+        QCOMPARE(stream.error(), QString());
     }
 
     void reads_the_energy_from_the_comment_data()
