@@ -92,6 +92,11 @@ private slots:
         QTest::newRow("xtb optimisation log")
             << fixture(u"ethanol_opt/xtbopt.log"_s) << 6 << 9 << ethanol_first << optimised_last
             << u" energy: -11.394338548836 gnorm: 0.000522797632 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb structure displaced along an imaginary mode")
+            << fixture(u"ammonia_planar_ohess/xtbhess.xyz"_s) << 1 << 4
+            << Atom{7, {0.00000037836184, 0.00000019459392, 0.11148982725268}}
+            << Atom{1, {-0.49641740336183, -0.85980920125056, -0.13853334441777}}
+            << u" xtb: 6.5.1 (unknown)"_s;
         QTest::newRow("xtb MD trajectory")
             << fixture(u"water_md/xtb.trj"_s) << 5 << 3 << Atom{8, {0, 0, 0.117}}
             << Atom{1, {0.01520048244483, -0.76373449074354, -0.43350885285800}}
@@ -257,6 +262,8 @@ private slots:
         QTest::newRow("xtbopt.xyz")
             << read_xyz(fixture(u"ethanol_opt/xtbopt.xyz"_s)).frames.first().comment << true
             << -11.394338548851 << 0.000524144506;
+        QTest::newRow("xtbhess.xyz, no energy")
+            << u" xtb: 6.5.1 (unknown)"_s << false << 0.0 << 0.0;
         QTest::newRow("obabel's empty comment") << QString() << false << 0.0 << 0.0;
         QTest::newRow("energy not a number")
             << u" energy: NaN? gnorm: 0.1"_s << false << 0.0 << 0.0;
