@@ -1,7 +1,6 @@
 #include "chem/bonds.h"
 #include "chem/elements.h"
-#include "chem/xyz.h"
-#include "support/files.h"
+#include "support/recorded.h"
 
 #include <QTest>
 #include <cmath>
@@ -11,16 +10,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Bond)
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-
-Molecule fixture_molecule(const QString &name)
-{
-    const XyzRead read = read_xyz(read_all(fixtures + u'/' + name));
-    if (!read.error.isEmpty())
-        qFatal("%s: %s", qPrintable(name), qPrintable(read.error));
-    return read.frames.first().molecule;
-}
 
 // Every pair compared, as the rule reads: what the cell grid must agree with.
 QList<Bond> bonds_by_every_pair(const Molecule &molecule)
@@ -67,11 +56,11 @@ private slots:
         QTest::addColumn<Molecule>("molecule");
         QTest::addColumn<QList<Bond>>("bonds");
 
-        QTest::newRow("water") << fixture_molecule(u"water.xyz"_s) << QList<Bond>{{0, 1}, {0, 2}};
-        QTest::newRow("ethanol") << fixture_molecule(u"ethanol_obabel.xyz"_s)
+        QTest::newRow("water") << recorded_molecule(u"water.xyz"_s) << QList<Bond>{{0, 1}, {0, 2}};
+        QTest::newRow("ethanol") << recorded_molecule(u"ethanol_obabel.xyz"_s)
                                  << QList<Bond>{{0, 1}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 6},
                                         {1, 7}, {2, 8}};
-        QTest::newRow("dichloromethane") << fixture_molecule(u"dichloromethane_obabel.xyz"_s)
+        QTest::newRow("dichloromethane") << recorded_molecule(u"dichloromethane_obabel.xyz"_s)
                                          << QList<Bond>{{0, 1}, {1, 2}, {1, 3}, {1, 4}};
         QTest::newRow("one atom") << Molecule{{{6, {0, 0, 0}}}} << QList<Bond>();
         QTest::newRow("an atom written twice")

@@ -1,5 +1,5 @@
 #include "chem/ir_spectrum.h"
-#include "support/files.h"
+#include "support/recorded.h"
 
 #include <QTest>
 
@@ -9,13 +9,10 @@ Q_DECLARE_METATYPE(LineShape)
 
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-
 QList<NormalMode> recorded_modes(const QString &folder)
 {
-    return normal_modes(
-        read_vibspectrum(read_all(fixtures + u'/' + folder + u"/vibspectrum"_s)).rows,
-        read_g98(read_all(fixtures + u'/' + folder + u"/g98.out"_s)).modes);
+    return normal_modes(read_vibspectrum(recorded(folder + u"/vibspectrum"_s)).rows,
+        read_g98(recorded(folder + u"/g98.out"_s)).modes);
 }
 
 } // namespace

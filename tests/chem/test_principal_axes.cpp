@@ -1,6 +1,5 @@
 #include "chem/principal_axes.h"
-#include "chem/xyz.h"
-#include "support/files.h"
+#include "support/recorded.h"
 
 #include <QTest>
 #include <cmath>
@@ -10,13 +9,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Vec3)
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-
-Molecule fixture_molecule(const QString &name)
-{
-    return read_xyz(read_all(fixtures + u'/' + name)).frames.value(0).molecule;
-}
 
 double dot(const Vec3 &a, const Vec3 &b)
 {
@@ -52,11 +44,10 @@ private slots:
         QTest::addColumn<Vec3>("first_axis"); // up to its sign; zero when not checked
 
         // Water lies in the yz plane, its hydrogens apart along y.
-        QTest::newRow("water") << fixture_molecule(u"water.xyz"_s) << Vec3{0, 1, 0};
-        QTest::newRow("ethanol") << fixture_molecule(u"ethanol_obabel.xyz"_s) << Vec3{};
+        QTest::newRow("water") << recorded_molecule(u"water.xyz"_s) << Vec3{0, 1, 0};
+        QTest::newRow("ethanol") << recorded_molecule(u"ethanol_obabel.xyz"_s) << Vec3{};
         QTest::newRow("optimisation's last frame")
-            << read_xyz(read_all(fixtures + u"/ethanol_opt/xtbopt.log"_s)).frames.last().molecule
-            << Vec3{};
+            << recorded_frames(u"ethanol_opt/xtbopt.log"_s).last().molecule << Vec3{};
         QTest::newRow("one atom") << Molecule{{{6, {1, 2, 3}}}} << Vec3{1, 0, 0};
         QTest::newRow("a line along z")
             << Molecule{{{6, {0, 0, -1}}, {8, {0, 0, 0.2}}, {8, {0, 0, 1.4}}}} << Vec3{0, 0, 1};

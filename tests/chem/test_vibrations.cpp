@@ -1,7 +1,7 @@
 #include "chem/g98.h"
 #include "chem/normal_modes.h"
 #include "chem/vibspectrum.h"
-#include "support/files.h"
+#include "support/recorded.h"
 
 #include <QTest>
 
@@ -12,20 +12,10 @@ Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-
-QByteArray fixture(const QString &name)
-{
-    const QByteArray bytes = read_all(fixtures + u'/' + name);
-    if (bytes.isEmpty())
-        qFatal("missing fixture %s", qPrintable(name));
-    return bytes;
-}
-
 // The file up to the start of its line holding `text`.
 QByteArray cut_before(const QString &name, const QByteArray &text)
 {
-    const QByteArray bytes = fixture(name);
+    const QByteArray bytes = recorded(name);
     return bytes.left(bytes.lastIndexOf('\n', bytes.indexOf(text)) + 1);
 }
 
@@ -55,12 +45,12 @@ private slots:
         QTest::addColumn<QList<VibspectrumRow>>("vibrations");
         QTest::addColumn<QList<int>>("imaginary");
 
-        QTest::newRow("water") << fixture(u"water_ohess/vibspectrum"_s)
+        QTest::newRow("water") << recorded(u"water_ohess/vibspectrum"_s)
                                << QList<VibspectrumRow>{{7, 1540.99, 133.36373, true},
                                       {8, 3637.81, 6.62156, true}, {9, 3646.08, 16.70847, true}}
                                << QList<int>();
         QTest::newRow("planar ammonia, a saddle point")
-            << fixture(u"ammonia_planar_ohess/vibspectrum"_s)
+            << recorded(u"ammonia_planar_ohess/vibspectrum"_s)
             << QList<VibspectrumRow>{{7, -970.78, 553.27361, true}, {8, 1463.05, 33.76436, true},
                    {9, 1463.31, 33.70659, true}, {10, 3612.11, 0, true},
                    {11, 3723.04, 0.23099, true}, {12, 3723.16, 0.22767, true}}
@@ -103,9 +93,9 @@ private slots:
             << cut_before(water, "$end") << u"文件不完整：没有“$end”"_s;
         QTest::newRow("no rows") << QByteArray("$vibrational spectrum\n$end\n")
                                  << u"第2行之前没有振动模式"_s;
-        QTest::newRow("wavenumber unreadable") << fixture(water).replace(
+        QTest::newRow("wavenumber unreadable") << recorded(water).replace(
             "1540.99", "1540,99") << u"第10行读不出振动模式：“7 a 1540,99 133.36373 YES YES”"_s;
-        QTest::newRow("a mode missing") << fixture(water).replace("     8        a",
+        QTest::newRow("a mode missing") << recorded(water).replace("     8        a",
             "     9        a") << u"第11行读不出振动模式：“9 a 3637.81 6.62156 YES YES”"_s;
     }
 
@@ -127,7 +117,7 @@ private slots:
         QTest::addColumn<int>("mode"); // whose displacements are checked
         QTest::addColumn<QList<Vec3>>("displacements");
 
-        QTest::newRow("water") << fixture(u"water_ohess/g98.out"_s)
+        QTest::newRow("water") << recorded(u"water_ohess/g98.out"_s)
                                << Molecule{{{8, {0, 0, 0.106019}},
                                       {1, {0.000002, 0.772360, -0.463511}},
                                       {1, {-0.000006, -0.772361, -0.463508}}}}
@@ -135,14 +125,14 @@ private slots:
                                << QList<double>{133.3637, 6.6216, 16.7085} << 0
                                << QList<Vec3>{{0, 0, 0.28}, {0, -0.40, -0.55}, {0, 0.40, -0.55}};
         QTest::newRow("planar ammonia: the imaginary mode")
-            << fixture(u"ammonia_planar_ohess/g98.out"_s)
+            << recorded(u"ammonia_planar_ohess/g98.out"_s)
             << Molecule{{{7, {0, 0, 0}}, {1, {0.992825, -0.000005, -0.000003}},
                    {1, {-0.496408, 0.859814, 0}}, {1, {-0.496417, -0.859809, 0.000003}}}}
             << QList<double>{-970.7776, 1463.0541, 1463.3110, 3612.1086, 3723.0353, 3723.1565}
             << QList<double>{553.2736, 33.7644, 33.7066, 0, 0.2310, 0.2277} << 0
             << QList<Vec3>{{0, 0, 0.42}, {0, 0, -0.52}, {0, 0, -0.52}, {0, 0, -0.52}};
         QTest::newRow("planar ammonia: the last mode, in the second block")
-            << fixture(u"ammonia_planar_ohess/g98.out"_s)
+            << recorded(u"ammonia_planar_ohess/g98.out"_s)
             << Molecule{{{7, {0, 0, 0}}, {1, {0.992825, -0.000005, -0.000003}},
                    {1, {-0.496408, 0.859814, 0}}, {1, {-0.496417, -0.859809, 0.000003}}}}
             << QList<double>{-970.7776, 1463.0541, 1463.3110, 3612.1086, 3723.0353, 3723.1565}
@@ -186,10 +176,10 @@ private slots:
         QTest::newRow("cut inside the displacements")
             << cut_before(ammonia, "   4   1     0.29") << u"文件不完整：第46行后就结束了"_s;
         QTest::newRow("a displacement column missing")
-            << fixture(ammonia).replace("  -0.17   0.35  -0.00", "  -0.17   0.35")
+            << recorded(ammonia).replace("  -0.17   0.35  -0.00", "  -0.17   0.35")
             << u"第46行读不出：“3 1 0.29 -0.50 -0.00 0.35 -0.57 -0.00 -0.17 0.35”"_s;
         QTest::newRow("intensities missing")
-            << fixture(ammonia).replace(" IR Inten    --     0.0000", " IR Inten    --")
+            << recorded(ammonia).replace(" IR Inten    --     0.0000", " IR Inten    --")
             << u"第40行读不出：“IR Inten -- 0.2310 0.2277”"_s;
     }
 
@@ -210,19 +200,19 @@ private slots:
         QTest::addColumn<QList<int>>("modes");
         QTest::addColumn<bool>("with_displacements");
 
-        QTest::newRow("water") << fixture(u"water_ohess/vibspectrum"_s)
-                               << fixture(u"water_ohess/g98.out"_s) << QList<int>{7, 8, 9} << true;
-        QTest::newRow("planar ammonia") << fixture(u"ammonia_planar_ohess/vibspectrum"_s)
-                                        << fixture(u"ammonia_planar_ohess/g98.out"_s)
+        QTest::newRow("water") << recorded(u"water_ohess/vibspectrum"_s)
+                               << recorded(u"water_ohess/g98.out"_s) << QList<int>{7, 8, 9} << true;
+        QTest::newRow("planar ammonia") << recorded(u"ammonia_planar_ohess/vibspectrum"_s)
+                                        << recorded(u"ammonia_planar_ohess/g98.out"_s)
                                         << QList<int>{7, 8, 9, 10, 11, 12} << true;
         QTest::newRow("g98.out of another molecule")
-            << fixture(u"water_ohess/vibspectrum"_s) << fixture(u"ammonia_planar_ohess/g98.out"_s)
+            << recorded(u"water_ohess/vibspectrum"_s) << recorded(u"ammonia_planar_ohess/g98.out"_s)
             << QList<int>{7, 8, 9} << false;
         QTest::newRow("same count, other wavenumbers")
-            << fixture(u"water_ohess/vibspectrum"_s)
-            << fixture(u"water_ohess/g98.out"_s).replace("3637.8134", "3637.8234")
+            << recorded(u"water_ohess/vibspectrum"_s)
+            << recorded(u"water_ohess/g98.out"_s).replace("3637.8134", "3637.8234")
             << QList<int>{7, 8, 9} << false;
-        QTest::newRow("no g98.out") << fixture(u"water_ohess/vibspectrum"_s) << QByteArray()
+        QTest::newRow("no g98.out") << recorded(u"water_ohess/vibspectrum"_s) << QByteArray()
                                     << QList<int>{7, 8, 9} << false;
     }
 

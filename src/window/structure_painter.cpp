@@ -1,0 +1,97 @@
+#include "window/structure_painter.h"
+
+#include "chem/elements.h"
+#include "window/structure_camera.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double bond_radius = 0.1; // Å
+
+struct Projected
+{
+    QPointF centre; // on the screen
+    float depth = 0; // toward the viewer
+};
+
+void paint_half_bond(
+    QPainter &painter, QPointF from, QPointF to, double width, const QColor &colour)
+{
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    if (length < 0.5)
+        return;
+    // Light along the middle and dark at the edges, so the stick reads as a cylinder.
+    const QPointF across(-along.y() / length * width / 2, along.x() / length * width / 2);
+    QLinearGradient shading(from - across, from + across);
+    shading.setColorAt(0, colour.darker(210));
+    shading.setColorAt(0.35, colour.lighter(115));
+    shading.setColorAt(1, colour.darker(210));
+    painter.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from, to);
+}
+
+void paint_sphere(QPainter &painter, QPointF centre, double radius, const QColor &colour)
+{
+    // Lit from the upper left, with a thin dark rim that keeps white atoms visible on white.
+    QRadialGradient shading(centre, radius, centre + QPointF(-0.35 * radius, -0.4 * radius));
+    shading.setColorAt(0, colour.lighter(160));
+    shading.setColorAt(0.5, colour);
+    shading.setColorAt(1, colour.darker(230));
+    painter.setPen(QPen(colour.darker(300), std::max(0.6, radius * 0.04)));
+    painter.setBrush(shading);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+} // namespace
+
+double sphere_radius(int atomic_number)
+{
+    const Element *known = element(atomic_number);
+    return 0.15 + 0.35 * (known ? known->covalent_radius : 1.0);
+}
+
+QColor element_colour(int atomic_number)
+{
+    const Element *known = element(atomic_number);
+    return known ? QColor(known->colour.red, known->colour.green, known->colour.blue)
+                 : QColor(Qt::gray);
+}
+
+void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
+    const QList<Bond> &bonds, const StructureCamera &camera)
+{
+    const QList<Atom> &atoms = molecule.atoms;
+    QList<Projected> projected(atoms.size());
+    for (qsizetype at = 0; at < atoms.size(); ++at) {
+        const QVector3D view = camera.to_view(atoms[at].position);
+        projected[at] = {camera.to_screen(view, viewport), view.z()};
+    }
+    QList<QList<int>> bonded(atoms.size());
+    for (const Bond &bond : bonds) {
+        bonded[bond.first].append(bond.second);
+        bonded[bond.second].append(bond.first);
+    }
+    QList<int> order(atoms.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+        [&projected](int a, int b) { return projected[a].depth < projected[b].depth; });
+
+    const double scale = camera.pixels_per_angstrom(viewport);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int at : order) {
+        const QColor colour = element_colour(atoms[at].atomic_number);
+        for (int other : bonded[at]) {
+            const QPointF middle = (projected[at].centre + projected[other].centre) / 2;
+            paint_half_bond(painter, projected[at].centre, middle, 2 * bond_radius * scale, colour);
+        }
+        paint_sphere(
+            painter, projected[at].centre, sphere_radius(atoms[at].atomic_number) * scale, colour);
+    }
+}

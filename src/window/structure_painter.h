@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chem/bonds.h"
+#include "chem/molecule.h"
+
+#include <QColor>
+#include <QSizeF>
+
+class QPainter;
+class StructureCamera;
+
+// The ball-and-stick radius of an atom's sphere in Å: larger atoms larger, all small enough
+// that their bonds show.
+double sphere_radius(int atomic_number);
+
+// The element's colour; grey for a number outside the table.
+QColor element_colour(int atomic_number);
+
+// Draws shaded spheres and sticks, farthest first, so nearer atoms cover farther ones. Each
+// bond is two halves in its atoms' colours, drawn just before the sphere it starts from.
+void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
+    const QList<Bond> &bonds, const StructureCamera &camera);
