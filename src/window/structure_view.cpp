@@ -135,6 +135,11 @@ QPointF StructureView::atom_on_screen(int index) const
     return m_camera.to_screen(m_camera.to_view(m_shown.atoms.at(index).position), size());
 }
 
+double StructureView::atom_depth(int index) const
+{
+    return m_camera.to_view(m_shown.atoms.at(index).position).z();
+}
+
 void StructureView::rotate_by_drag(QPointF pixels)
 {
     m_camera.rotate_by_drag(pixels);

@@ -45,8 +45,10 @@ public:
     // The structure alone, on white, as the view composes it, at `size` pixels.
     QImage picture(QSize size) const;
 
-    // Where atom `index` is drawn, in the view's coordinates.
+    // Where atom `index` is drawn, in the view's coordinates, and how near the viewer it is
+    // (Å, larger is nearer): nearer atoms cover farther ones.
     QPointF atom_on_screen(int index) const;
+    double atom_depth(int index) const;
 
     // Rotates as a mouse drag by `pixels` does.
     void rotate_by_drag(QPointF pixels);
