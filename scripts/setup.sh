@@ -7,6 +7,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt Charts for the IR spectrum. Its CMake package needs Qt's OpenGL one, which lives in
+  # libqt6opengl6-dev: no dependency of qt6-charts-dev brings it, so it is named here.
+  qt6-charts-dev libqt6opengl6-dev
   libcpp-httplib-dev nlohmann-json3-dev
   xtb openbabel
   nodejs npm

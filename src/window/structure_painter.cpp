@@ -39,17 +39,41 @@ void paint_half_bond(
 
 void paint_sphere(QPainter &painter, QPointF centre, double radius, const QColor &colour)
 {
-    // Lit from the upper left, with a thin dark rim that keeps white atoms visible on white.
+    // Lit from the upper left and dark at the rim, which keeps white atoms visible on white.
     QRadialGradient shading(centre, radius, centre + QPointF(-0.35 * radius, -0.4 * radius));
     shading.setColorAt(0, colour.lighter(160));
     shading.setColorAt(0.5, colour);
-    shading.setColorAt(1, colour.darker(230));
-    painter.setPen(QPen(colour.darker(300), std::max(0.6, radius * 0.04)));
+    shading.setColorAt(0.93, colour.darker(230));
+    shading.setColorAt(1, colour.darker(330));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(shading);
     painter.drawEllipse(centre, radius, radius);
 }
 
 } // namespace
+
+const QImage &SphereSprites::sphere(const QColor &colour, double radius, qreal pixel_ratio)
+{
+    // Sizes a quarter of a device pixel apart look alike.
+    const int quarters = int(std::lround(radius * pixel_ratio * 4));
+    const quint64 key = (quint64(colour.rgb()) << 32) | quint32(quarters);
+    auto found = m_spheres.find(key);
+    if (found != m_spheres.end())
+        return *found;
+    if (m_spheres.size() > 1000)
+        m_spheres.clear();
+    const double device_radius = quarters / 4.0;
+    const int side = int(std::ceil(2 * device_radius)) + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint_sphere(painter, QPointF(side / 2.0, side / 2.0), device_radius, colour);
+    }
+    image.setDevicePixelRatio(pixel_ratio);
+    return *m_spheres.insert(key, image);
+}
 
 double sphere_radius(int atomic_number)
 {
@@ -65,7 +89,7 @@ QColor element_colour(int atomic_number)
 }
 
 void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
-    const QList<Bond> &bonds, const StructureCamera &camera)
+    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites)
 {
     const QList<Atom> &atoms = molecule.atoms;
     QList<Projected> projected(atoms.size());
@@ -84,6 +108,7 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
         [&projected](int a, int b) { return projected[a].depth < projected[b].depth; });
 
     const double scale = camera.pixels_per_angstrom(viewport);
+    const qreal pixel_ratio = painter.device()->devicePixelRatioF();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int at : order) {
         const QColor colour = element_colour(atoms[at].atomic_number);
@@ -91,7 +116,9 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
             const QPointF middle = (projected[at].centre + projected[other].centre) / 2;
             paint_half_bond(painter, projected[at].centre, middle, 2 * bond_radius * scale, colour);
         }
-        paint_sphere(
-            painter, projected[at].centre, sphere_radius(atoms[at].atomic_number) * scale, colour);
+        const QImage &sphere
+            = sprites.sphere(colour, sphere_radius(atoms[at].atomic_number) * scale, pixel_ratio);
+        const QSizeF half = sphere.deviceIndependentSize() / 2;
+        painter.drawImage(projected[at].centre - QPointF(half.width(), half.height()), sphere);
     }
 }

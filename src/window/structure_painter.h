@@ -4,6 +4,8 @@
 #include "chem/molecule.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QSizeF>
 
 class QPainter;
@@ -16,7 +18,18 @@ double sphere_radius(int atomic_number);
 // The element's colour; grey for a number outside the table.
 QColor element_colour(int atomic_number);
 
+// Shaded spheres, each painted once per colour and size and then copied: a gradient for every
+// atom of every frame costs far more than the copy.
+class SphereSprites
+{
+public:
+    const QImage &sphere(const QColor &colour, double radius, qreal pixel_ratio);
+
+private:
+    QHash<quint64, QImage> m_spheres;
+};
+
 // Draws shaded spheres and sticks, farthest first, so nearer atoms cover farther ones. Each
 // bond is two halves in its atoms' colours, drawn just before the sphere it starts from.
 void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
-    const QList<Bond> &bonds, const StructureCamera &camera);
+    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites);

@@ -153,7 +153,7 @@ void StructureView::paint_scene(QPainter &painter, QSizeF size) const
         painter.drawText(QRectF(QPointF(), size), Qt::AlignCenter, u"没有可显示的结构"_s);
         return;
     }
-    paint_structure(painter, size, m_shown, m_bonds, m_camera);
+    paint_structure(painter, size, m_shown, m_bonds, m_camera, m_sprites);
 }
 
 void StructureView::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "chem/bonds.h"
 #include "chem/molecule.h"
 #include "window/structure_camera.h"
+#include "window/structure_painter.h"
 
 #include <QImage>
 #include <QTimer>
@@ -68,6 +69,7 @@ private:
     Molecule m_shown;
     QList<Bond> m_bonds;
     StructureCamera m_camera;
+    mutable SphereSprites m_sprites; // a cache of what painting draws
     QPointF m_last_drag;
     QList<Vec3> m_displacements; // scaled to the swing's largest amplitude
     double m_phase = 0;
