@@ -74,6 +74,7 @@ StructureFrameResult bench_structure_frame(int frames)
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::gray);
             for (int atom = 0; atom < result.atoms; ++atom)
                 painter.drawEllipse(view.atom_on_screen(atom), 6, 6);
