@@ -13,6 +13,10 @@
 namespace {
 
 constexpr double bond_radius = 0.1; // Å
+// Larger spheres, seen only when zoomed in on a few atoms, are painted directly: a copy of each
+// would take megabytes.
+constexpr double largest_sprite_radius = 64; // device pixels
+constexpr qsizetype most_sprites = 256;
 
 struct Projected
 {
@@ -60,7 +64,7 @@ const QImage &SphereSprites::sphere(const QColor &colour, double radius, qreal p
     auto found = m_spheres.find(key);
     if (found != m_spheres.end())
         return *found;
-    if (m_spheres.size() > 1000)
+    if (m_spheres.size() >= most_sprites)
         m_spheres.clear();
     const double device_radius = quarters / 4.0;
     const int side = int(std::ceil(2 * device_radius)) + 2;
@@ -116,8 +120,12 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
             const QPointF middle = (projected[at].centre + projected[other].centre) / 2;
             paint_half_bond(painter, projected[at].centre, middle, 2 * bond_radius * scale, colour);
         }
-        const QImage &sphere
-            = sprites.sphere(colour, sphere_radius(atoms[at].atomic_number) * scale, pixel_ratio);
+        const double radius = sphere_radius(atoms[at].atomic_number) * scale;
+        if (radius * pixel_ratio > largest_sprite_radius) {
+            paint_sphere(painter, projected[at].centre, radius, colour);
+            continue;
+        }
+        const QImage &sphere = sprites.sphere(colour, radius, pixel_ratio);
         const QSizeF half = sphere.deviceIndependentSize() / 2;
         painter.drawImage(projected[at].centre - QPointF(half.width(), half.height()), sphere);
     }

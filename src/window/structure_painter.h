@@ -19,10 +19,12 @@ double sphere_radius(int atomic_number);
 QColor element_colour(int atomic_number);
 
 // Shaded spheres, each painted once per colour and size and then copied: a gradient for every
-// atom of every frame costs far more than the copy.
+// atom of every frame costs far more than the copy. paint_structure asks only for spheres up to
+// 64 device pixels in radius, and the cache starts over after 256 of them.
 class SphereSprites
 {
 public:
+    // `radius` in logical pixels, painted at `pixel_ratio` device pixels each.
     const QImage &sphere(const QColor &colour, double radius, qreal pixel_ratio);
 
 private:

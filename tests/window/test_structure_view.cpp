@@ -180,6 +180,19 @@ private slots:
             QVERIFY(distance(view.atom_on_screen(i), fitted[i]) < 0.01);
     }
 
+    // Zoomed in, spheres too large to keep a copy of are painted directly.
+    void a_close_view_still_paints_the_atom()
+    {
+        ShownView shown;
+        shown.view.set_molecule(Molecule{{{8, {1, 2, 3}}}});
+        wheel(shown.view, 3);
+        const QImage image = shown.view.grab().toImage();
+        const QPointF centre = shown.view.atom_on_screen(0);
+        QCOMPARE(centre, QPointF(200, 150));
+        QCOMPARE(nearest_element(image.pixelColor(centre.toPoint()), {1, 8}), 8);
+        QCOMPARE(nearest_element(image.pixelColor(centre.toPoint() + QPoint(0, 60)), {1, 8}), 8);
+    }
+
     void frames_of_the_same_molecule_keep_the_view_data()
     {
         QTest::addColumn<Molecule>("next");
