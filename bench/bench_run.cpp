@@ -1,11 +1,12 @@
-// Measures a calculation run through the real window, offscreen: how fast a flood of output
-// reaches the pane, how long the window stops responding meanwhile, the memory it takes, and
-// what the window adds to a real xtb run. Prints one figure a line; the targets are guides,
-// nothing here fails on a slow figure.
+// Measures, offscreen, one frame of a large structure in the structure view, and a calculation
+// run through the real window: how fast a flood of output reaches the pane, how long the window
+// stops responding meanwhile, the memory it takes, and what the window adds to a real xtb run.
+// Prints one figure a line; the targets are guides, nothing here fails on a slow figure.
 #include "fake_lines.h"
 #include "reader_bench.h"
 #include "real_run_bench.h"
 #include "streaming_bench.h"
+#include "structure_bench.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -20,6 +21,7 @@ constexpr int streaming_rounds = 3;
 constexpr int real_run_rounds = 11;
 constexpr int reader_pairs = 9;
 constexpr int chart_rounds = 5;
+constexpr int structure_frames = 101;
 
 const QString fake_xtb = QStringLiteral(BENCH_FAKE_XTB);
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
@@ -39,6 +41,14 @@ int main(int argc, char *argv[])
     qputenv("OMP_NUM_THREADS", "1");
     QApplication application(argc, argv);
     QTextStream out(stdout);
+
+    const StructureFrameResult structure = bench_structure_frame(structure_frames);
+    out << "structure frame: " << fixed(structure.frame_ms, 1) << " ms (target under 16 ms) "
+        << fixed(structure.frame_ms / structure.flat_ms, 1) << " times " << structure.atoms
+        << " flat circles (" << fixed(structure.flat_ms, 1) << " ms); " << structure.atoms
+        << " atoms, " << structure.bonds << " bonds found in " << fixed(structure.bonds_ms, 2)
+        << " ms; medians of " << structure.frames << " frames turned while painted\n";
+    out.flush();
 
     const std::optional<StreamingResult> streaming
         = bench_streaming(fake_xtb, caffeine, streaming_rounds);

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the benchmark in its own Release folder and prints its four figures, one a line.
+# Builds the benchmark in its own Release folder and prints its figures, one a line.
 # The machine's load goes to the error stream before and after, since it colours every figure.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)

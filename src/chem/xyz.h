@@ -12,6 +12,8 @@ struct XyzFrame
 {
     Molecule molecule;
     QString comment; // the second line of the frame as written, UTF-8 decoded
+
+    friend bool operator==(const XyzFrame &, const XyzFrame &) = default;
 };
 
 struct XyzRead
@@ -22,11 +24,37 @@ struct XyzRead
 
 // Reads every frame of an XYZ file: a single structure, xtb's optimisation log (xtbopt.log) or
 // its MD trajectory (xtb.trj). Each frame is an atom count, a comment line and that many lines
-// "symbol x y z" (further columns are ignored). Blank lines where a count is expected are
-// skipped, so trailing blank lines are harmless. LF, CR LF and CR all end lines.
+// "symbol x y z" (further columns are ignored), in xtb.trj written with "velo= true" followed by
+// as many lines of three velocity components, which are skipped. Blank lines where a count is
+// expected are skipped, so trailing blank lines are harmless. LF, CR LF and CR all end lines.
 // Refused: an empty file, a count that is not a whole number, a count of zero, fewer or more
 // atom lines than the count, an atom line that cannot be read, an unknown element symbol.
 XyzRead read_xyz(const QByteArray &bytes);
+
+// Reads the frames of an XYZ file while a program is still writing it (xtb.trj during an MD
+// run), from the pieces appended to it in order. Each frame is returned once, when it is whole:
+// a frame is known to be whole when the line after it has arrived, so the newest one waits for
+// the next frame or for finish().
+class TrajectoryStream
+{
+public:
+    // The frames completed by these bytes; none after an error.
+    QList<XyzFrame> feed(QByteArrayView appended);
+
+    // Once the file is complete: the frames not returned yet, or the error that stopped the
+    // reading, or the reason why what is left is not whole frames. An error names the line as
+    // counted from the start of the file.
+    XyzRead finish();
+
+    // Why the reading stopped; empty while all is well.
+    const QString &error() const { return m_error; }
+
+private:
+    QByteArray m_pending; // the bytes after the last frame returned
+    qsizetype m_lines_before = 0; // lines of the file before m_pending
+    qsizetype m_frames_read = 0;
+    QString m_error;
+};
 
 struct FrameEnergy
 {

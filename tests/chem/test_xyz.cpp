@@ -1,5 +1,5 @@
 #include "chem/xyz.h"
-#include "support/files.h"
+#include "support/recorded.h"
 
 #include <QTest>
 
@@ -7,21 +7,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-
-QByteArray fixture(const QString &name)
-{
-    const QByteArray bytes = read_all(fixtures + u'/' + name);
-    if (bytes.isEmpty())
-        qFatal("missing fixture %s", qPrintable(name));
-    return bytes;
-}
-
 // A recorded file with its first `from` replaced by `to`: the broken forms stay close to what
 // the programs really write.
 QByteArray edited(const QString &name, const QByteArray &from, const QByteArray &to)
 {
-    QByteArray bytes = fixture(name);
+    QByteArray bytes = recorded(name);
     const qsizetype at = bytes.indexOf(from);
     if (at < 0)
         qFatal("%s not in %s", from.constData(), qPrintable(name));
@@ -61,37 +51,50 @@ private slots:
         const QString optimised_comment
             = u" energy: -11.394338548851 gnorm: 0.000524144506 xtb: 6.5.1 (unknown)"_s;
 
-        QTest::newRow("obabel") << fixture(u"ethanol_obabel.xyz"_s) << 1 << 9 << ethanol_first
+        QTest::newRow("obabel") << recorded(u"ethanol_obabel.xyz"_s) << 1 << 9 << ethanol_first
                                 << ethanol_last << QString();
-        QTest::newRow("obabel, CR LF") << fixture(u"ethanol_obabel.xyz"_s).replace("\n", "\r\n")
+        QTest::newRow("obabel, CR LF") << recorded(u"ethanol_obabel.xyz"_s).replace("\n", "\r\n")
                                        << 1 << 9 << ethanol_first << ethanol_last << QString();
-        QTest::newRow("obabel, CR") << fixture(u"ethanol_obabel.xyz"_s).replace("\n", "\r") << 1
+        QTest::newRow("obabel, CR") << recorded(u"ethanol_obabel.xyz"_s).replace("\n", "\r") << 1
                                     << 9 << ethanol_first << ethanol_last << QString();
         QTest::newRow("obabel, no line end at the end")
-            << fixture(u"ethanol_obabel.xyz"_s).chopped(1) << 1 << 9 << ethanol_first
+            << recorded(u"ethanol_obabel.xyz"_s).chopped(1) << 1 << 9 << ethanol_first
             << ethanol_last << QString();
         QTest::newRow("obabel, trailing blank lines")
-            << fixture(u"ethanol_obabel.xyz"_s) + "\n  \n\t\n"
+            << recorded(u"ethanol_obabel.xyz"_s) + "\n  \n\t\n"
             << 1 << 9 << ethanol_first << ethanol_last << QString();
         QTest::newRow("obabel, two-letter symbols")
-            << fixture(u"dichloromethane_obabel.xyz"_s) << 1 << 5
+            << recorded(u"dichloromethane_obabel.xyz"_s) << 1 << 5
             << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
             << QString();
         QTest::newRow("two-letter symbols in capitals")
-            << fixture(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "CL ") << 1 << 5
+            << recorded(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "CL ") << 1 << 5
             << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
             << QString();
         QTest::newRow("two-letter symbols in lower case")
-            << fixture(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "cl ") << 1 << 5
+            << recorded(u"dichloromethane_obabel.xyz"_s).replace("Cl ", "cl ") << 1 << 5
             << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
             << QString();
         QTest::newRow("xtb optimised structure")
-            << fixture(u"ethanol_opt/xtbopt.xyz"_s) << 1 << 9
+            << recorded(u"ethanol_opt/xtbopt.xyz"_s) << 1 << 9
             << Atom{6, {1.00534083578025, -0.04367620131319, 0.08490185349774}} << optimised_last
             << optimised_comment;
         QTest::newRow("xtb optimisation log")
-            << fixture(u"ethanol_opt/xtbopt.log"_s) << 6 << 9 << ethanol_first << optimised_last
+            << recorded(u"ethanol_opt/xtbopt.log"_s) << 6 << 9 << ethanol_first << optimised_last
             << u" energy: -11.394338548836 gnorm: 0.000522797632 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb structure displaced along an imaginary mode")
+            << recorded(u"ammonia_planar_ohess/xtbhess.xyz"_s) << 1 << 4
+            << Atom{7, {0.00000037836184, 0.00000019459392, 0.11148982725268}}
+            << Atom{1, {-0.49641740336183, -0.85980920125056, -0.13853334441777}}
+            << u" xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb MD trajectory")
+            << recorded(u"water_md/xtb.trj"_s) << 5 << 3 << Atom{8, {0, 0, 0.117}}
+            << Atom{1, {0.01520048244483, -0.76373449074354, -0.43350885285800}}
+            << u" energy: -5.068064624825 gnorm: 0.068896267215 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("xtb MD trajectory with velocities")
+            << recorded(u"water_md_velocities/xtb.trj"_s) << 2 << 3 << Atom{8, {0, 0, 0.117}}
+            << Atom{1, {-0.01367321324339, -0.77409916658674, -0.46352466776246}}
+            << u" energy: -5.070536587965 gnorm: 0.003411501516 xtb: 6.5.1 (unknown)"_s;
     }
 
     void reads_every_frame()
@@ -127,8 +130,8 @@ private slots:
             << edited(ethanol, "9\n", "nine\n") << u"第1行应是原子数，却是“nine”"_s;
         QTest::newRow("negative count")
             << edited(ethanol, "9\n", "-9\n") << u"第1行应是原子数，却是“-9”"_s;
-        QTest::newRow("no count line")
-            << fixture(ethanol).sliced(3) << u"第1行应是原子数，却是“C 1.02147 -0.04929 0.08295”"_s;
+        QTest::newRow("no count line") << recorded(ethanol).sliced(3)
+                                       << u"第1行应是原子数，却是“C 1.02147 -0.04929 0.08295”"_s;
         QTest::newRow("count larger than the atom lines")
             << edited(ethanol, "9\n", "10\n") << u"第1行写着10个原子，但只有9个原子行"_s;
         QTest::newRow("count smaller than the atom lines")
@@ -144,10 +147,14 @@ private slots:
             << u"第5行读不出原子（应为元素符号和三个坐标）：“O 3.01744 -0.72x13 1.24441”"_s;
         QTest::newRow("unknown element")
             << edited(ethanol, "O  ", "Xx ") << u"第5行的元素符号“Xx”无法识别"_s;
-        const QByteArray optimisation_log = fixture(u"ethanol_opt/xtbopt.log"_s);
+        const QByteArray optimisation_log = recorded(u"ethanol_opt/xtbopt.log"_s);
         QTest::newRow("last frame cut short") << optimisation_log.left(
             optimisation_log.lastIndexOf('\n', optimisation_log.size() - 2) + 1)
                                               << u"第56行写着9个原子，但只有8个原子行"_s;
+        const QByteArray velocities = recorded(u"water_md_velocities/xtb.trj"_s);
+        QTest::newRow("velocities cut short")
+            << velocities.left(velocities.lastIndexOf('\n', velocities.size() - 2) + 1)
+            << u"第9行写着3个原子，但其后的速度只有2行"_s;
     }
 
     void names_the_line_at_fault()
@@ -161,6 +168,75 @@ private slots:
         QVERIFY(read.frames.isEmpty());
     }
 
+    // However the file arrives while xtb writes it, the stream returns what read_xyz reads from
+    // the whole file, each frame once.
+    void streams_what_the_whole_file_holds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece_size");
+
+        const QByteArray trajectory = recorded(u"water_md/xtb.trj"_s);
+        const QByteArray velocities = recorded(u"water_md_velocities/xtb.trj"_s);
+        for (int piece_size : {1, 7, 64, 100000}) {
+            QTest::addRow("trajectory in pieces of %d", piece_size) << trajectory << piece_size;
+            QTest::addRow("velocities in pieces of %d", piece_size) << velocities << piece_size;
+            QTest::addRow("CR LF in pieces of %d", piece_size)
+                << QByteArray(trajectory).replace("\n", "\r\n") << piece_size;
+            QTest::addRow("unknown element in pieces of %d", piece_size)
+                << QByteArray(trajectory).replace("O  ", "Xx ") << piece_size;
+            QTest::addRow("last frame cut short in pieces of %d", piece_size)
+                << trajectory.chopped(60) << piece_size;
+        }
+        QTest::newRow("empty") << QByteArray() << 1;
+    }
+
+    void streams_what_the_whole_file_holds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece_size);
+        const XyzRead whole = read_xyz(bytes);
+
+        TrajectoryStream stream;
+        QList<XyzFrame> frames;
+        for (qsizetype at = 0; at < bytes.size(); at += piece_size)
+            frames += stream.feed(QByteArrayView(bytes).sliced(
+                at, std::min<qsizetype>(piece_size, bytes.size() - at)));
+        const XyzRead rest = stream.finish();
+        if (rest.error.isEmpty())
+            frames += rest.frames;
+
+        QCOMPARE(rest.error, whole.error);
+        if (whole.error.isEmpty())
+            QCOMPARE(frames, whole.frames);
+    }
+
+    void streams_a_frame_once_the_next_line_shows_its_end_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("frame_lines"); // of the first frame, velocities included
+        QTest::addColumn<int>("frames_when_its_lines_arrive");
+
+        QTest::newRow("without velocities: waits for the next frame")
+            << recorded(u"water_md/xtb.trj"_s) << 5 << 0;
+        QTest::newRow("with velocities: whole at its last velocity")
+            << recorded(u"water_md_velocities/xtb.trj"_s) << 8 << 1;
+    }
+
+    void streams_a_frame_once_the_next_line_shows_its_end()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, frame_lines);
+        QFETCH(int, frames_when_its_lines_arrive);
+        qsizetype end = 0;
+        for (int line = 0; line < frame_lines; ++line)
+            end = bytes.indexOf('\n', end) + 1;
+
+        TrajectoryStream stream;
+        QCOMPARE(stream.feed(bytes.first(end)).size(), frames_when_its_lines_arrive);
+        QCOMPARE(stream.feed(bytes.sliced(end, 2)).size(), 1 - frames_when_its_lines_arrive);
+        QCOMPARE(stream.error(), QString());
+    }
+
     void reads_the_energy_from_the_comment_data()
     {
         QTest::addColumn<QString>("comment");
@@ -168,14 +244,16 @@ private slots:
         QTest::addColumn<double>("energy");
         QTest::addColumn<double>("gradient_norm");
 
-        const QList<XyzFrame> log = read_xyz(fixture(u"ethanol_opt/xtbopt.log"_s)).frames;
+        const QList<XyzFrame> log = read_xyz(recorded(u"ethanol_opt/xtbopt.log"_s)).frames;
         QTest::newRow("first cycle of xtbopt.log")
             << log.first().comment << true << -11.393368351637 << 0.019517808397;
         QTest::newRow("last cycle of xtbopt.log")
             << log.last().comment << true << -11.394338548836 << 0.000522797632;
         QTest::newRow("xtbopt.xyz")
-            << read_xyz(fixture(u"ethanol_opt/xtbopt.xyz"_s)).frames.first().comment << true
+            << read_xyz(recorded(u"ethanol_opt/xtbopt.xyz"_s)).frames.first().comment << true
             << -11.394338548851 << 0.000524144506;
+        QTest::newRow("xtbhess.xyz, no energy")
+            << u" xtb: 6.5.1 (unknown)"_s << false << 0.0 << 0.0;
         QTest::newRow("obabel's empty comment") << QString() << false << 0.0 << 0.0;
         QTest::newRow("energy not a number")
             << u" energy: NaN? gnorm: 0.1"_s << false << 0.0 << 0.0;

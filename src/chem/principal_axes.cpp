@@ -1,0 +1,88 @@
+#include "chem/principal_axes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+// Eigenvalues and eigenvectors (columns of `vectors`) of a symmetric 3×3 matrix by Jacobi
+// rotations; a handful of sweeps reach machine precision at this size.
+void jacobi(Matrix a, std::array<double, 3> &values, Matrix &vectors)
+{
+    vectors = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        const double off = std::abs(a[0][1]) + std::abs(a[0][2]) + std::abs(a[1][2]);
+        if (off < 1e-14 * (std::abs(a[0][0]) + std::abs(a[1][1]) + std::abs(a[2][2]) + 1e-300))
+            break;
+        for (int p = 0; p < 2; ++p) {
+            for (int q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0)
+                    continue;
+                const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+                const double t
+                    = (theta >= 0 ? 1 : -1) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int k = 0; k < 3; ++k) {
+                    const double akp = a[k][p], akq = a[k][q];
+                    a[k][p] = c * akp - s * akq;
+                    a[k][q] = s * akp + c * akq;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const double apk = a[p][k], aqk = a[q][k];
+                    a[p][k] = c * apk - s * aqk;
+                    a[q][k] = s * apk + c * aqk;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const double vkp = vectors[k][p], vkq = vectors[k][q];
+                    vectors[k][p] = c * vkp - s * vkq;
+                    vectors[k][q] = s * vkp + c * vkq;
+                }
+            }
+        }
+    }
+    values = {a[0][0], a[1][1], a[2][2]};
+}
+
+Vec3 cross(const Vec3 &a, const Vec3 &b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+} // namespace
+
+PrincipalAxes principal_axes(const Molecule &molecule)
+{
+    PrincipalAxes result;
+    const QList<Atom> &atoms = molecule.atoms;
+    if (atoms.isEmpty())
+        return result;
+    for (const Atom &atom : atoms) {
+        result.centre.x += atom.position.x / atoms.size();
+        result.centre.y += atom.position.y / atoms.size();
+        result.centre.z += atom.position.z / atoms.size();
+    }
+    Matrix spread{};
+    for (const Atom &atom : atoms) {
+        const double d[3] = {atom.position.x - result.centre.x, atom.position.y - result.centre.y,
+            atom.position.z - result.centre.z};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                spread[i][j] += d[i] * d[j];
+        }
+    }
+    std::array<double, 3> values;
+    Matrix vectors;
+    jacobi(spread, values, vectors);
+    std::array<int, 3> order{0, 1, 2};
+    std::stable_sort(
+        order.begin(), order.end(), [&](int a, int b) { return values[a] > values[b]; });
+    const auto column = [&vectors](int c) {
+        return Vec3{vectors[0][c], vectors[1][c], vectors[2][c]};
+    };
+    result.axes[0] = column(order[0]);
+    result.axes[1] = column(order[1]);
+    result.axes[2] = cross(result.axes[0], result.axes[1]);
+    return result;
+}

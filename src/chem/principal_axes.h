@@ -1,0 +1,17 @@
+#pragma once
+
+#include "chem/molecule.h"
+
+#include <array>
+
+// The centre of the atoms (unweighted) and their principal axes: the direction in which the
+// structure extends most, then the most across it, then the third, which completes a
+// right-handed set so that looking along it never shows the mirror image. A viewer that puts
+// the first two on the screen shows a flat molecule face-on.
+struct PrincipalAxes
+{
+    Vec3 centre;
+    std::array<Vec3, 3> axes{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; // unit vectors
+};
+
+PrincipalAxes principal_axes(const Molecule &molecule);

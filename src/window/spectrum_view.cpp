@@ -1,0 +1,155 @@
+#include "window/spectrum_view.h"
+
+#include "window/file_saving.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double step = 1; // cm⁻¹
+constexpr double usual_end = 4000; // cm⁻¹, where IR spectra usually end
+
+} // namespace
+
+SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
+    , m_chart(new QChart)
+    , m_bands(new QLineSeries)
+    , m_sticks(new QLineSeries)
+    , m_wavenumber_axis(new QValueAxis)
+    , m_intensity_axis(new QValueAxis)
+    , m_shape(new QComboBox)
+    , m_width(new QDoubleSpinBox)
+{
+    m_chart->legend()->hide();
+    m_chart->addSeries(m_sticks);
+    m_chart->addSeries(m_bands);
+    m_wavenumber_axis->setTitleText(u"波数 (cm⁻¹)"_s);
+    m_wavenumber_axis->setReverse(true);
+    m_wavenumber_axis->setLabelFormat(u"%.0f"_s);
+    m_intensity_axis->setTitleText(u"红外强度 (km/mol)"_s);
+    m_intensity_axis->setLabelFormat(u"%.0f"_s);
+    m_chart->addAxis(m_wavenumber_axis, Qt::AlignBottom);
+    m_chart->addAxis(m_intensity_axis, Qt::AlignLeft);
+    for (QLineSeries *series : {m_sticks, m_bands}) {
+        series->attachAxis(m_wavenumber_axis);
+        series->attachAxis(m_intensity_axis);
+    }
+    m_bands->setPen(QPen(QColor(0x1F, 0x4E, 0x9A), 2));
+    m_sticks->setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1));
+    m_chart_view = new QChartView(m_chart);
+    m_chart_view->setRenderHint(QPainter::Antialiasing);
+
+    m_shape->addItem(u"洛伦兹"_s);
+    m_shape->addItem(u"高斯"_s);
+    m_width->setRange(1, 500);
+    m_width->setDecimals(0);
+    m_width->setSuffix(u" cm⁻¹"_s);
+    m_width->setValue(Broadening().full_width);
+    auto *save_picture_button = new QPushButton(u"保存图片…"_s);
+    auto *save_data_button = new QPushButton(u"保存数据…"_s);
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(u"线型"_s));
+    controls->addWidget(m_shape);
+    controls->addWidget(new QLabel(u"半峰宽"_s));
+    controls->addWidget(m_width);
+    controls->addStretch();
+    controls->addWidget(save_picture_button);
+    controls->addWidget(save_data_button);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_chart_view, 1);
+    layout->addLayout(controls);
+
+    connect(m_shape, &QComboBox::currentIndexChanged, this, &SpectrumView::redraw);
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, &SpectrumView::redraw);
+    connect(save_picture_button, &QPushButton::clicked, this, &SpectrumView::save_picture);
+    connect(save_data_button, &QPushButton::clicked, this, &SpectrumView::save_data);
+    redraw();
+}
+
+void SpectrumView::set_modes(const QList<NormalMode> &modes)
+{
+    m_modes = modes;
+    redraw();
+}
+
+void SpectrumView::set_broadening(const Broadening &broadening)
+{
+    const QSignalBlocker quiet_shape(m_shape), quiet_width(m_width);
+    m_shape->setCurrentIndex(broadening.shape == LineShape::Lorentzian ? 0 : 1);
+    m_width->setValue(broadening.full_width);
+    redraw();
+}
+
+Broadening SpectrumView::broadening() const
+{
+    return {m_shape->currentIndex() == 0 ? LineShape::Lorentzian : LineShape::Gaussian,
+        m_width->value()};
+}
+
+QPointF SpectrumView::on_screen(QPointF point) const
+{
+    const QPointF in_scene = m_chart->mapToPosition(point, m_bands);
+    return m_chart_view->mapTo(this, m_chart_view->mapFromScene(in_scene));
+}
+
+void SpectrumView::redraw()
+{
+    double highest = 0;
+    QList<QPointF> sticks;
+    for (const NormalMode &mode : m_modes) {
+        if (mode.is_imaginary())
+            continue;
+        highest = std::max(highest, mode.wavenumber);
+        sticks << QPointF(mode.wavenumber, 0) << QPointF(mode.wavenumber, mode.ir_intensity)
+               << QPointF(mode.wavenumber, 0);
+    }
+    const Broadening chosen = broadening();
+    const double end
+        = std::max(usual_end, std::ceil((highest + 3 * chosen.full_width) / 100) * 100);
+    m_curve = ir_spectrum(m_modes, chosen, 0, end, step);
+    double top = 0;
+    for (const QPointF &point : std::as_const(m_curve))
+        top = std::max(top, point.y());
+    m_bands->replace(m_curve);
+    m_sticks->replace(sticks);
+    m_wavenumber_axis->setRange(0, end);
+    m_intensity_axis->setRange(0, top > 0 ? top * 1.08 : 1);
+    m_intensity_axis->applyNiceNumbers();
+}
+
+void SpectrumView::save_picture()
+{
+    const SaveRequest request{u"保存图片"_s, {u"PNG Files (*.png)"_s, u"所有文件 (*.*)"_s},
+        u"png"_s, u"保存图片失败："_s};
+    save_through_dialog(m_dialogs, request, [this] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        m_chart_view->grab().save(&buffer, "PNG");
+        return png;
+    });
+}
+
+void SpectrumView::save_data()
+{
+    const SaveRequest request{u"保存数据"_s, {u"CSV Files (*.csv)"_s, u"所有文件 (*.*)"_s},
+        u"csv"_s, u"保存数据失败："_s};
+    save_through_dialog(m_dialogs, request, [this] { return spectrum_csv(m_curve); });
+}

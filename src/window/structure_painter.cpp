@@ -1,0 +1,132 @@
+#include "window/structure_painter.h"
+
+#include "chem/elements.h"
+#include "window/structure_camera.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double bond_radius = 0.1; // Å
+// Larger spheres, seen only when zoomed in on a few atoms, are painted directly: a copy of each
+// would take megabytes.
+constexpr double largest_sprite_radius = 64; // device pixels
+constexpr qsizetype most_sprites = 256;
+
+struct Projected
+{
+    QPointF centre; // on the screen
+    float depth = 0; // toward the viewer
+};
+
+void paint_half_bond(
+    QPainter &painter, QPointF from, QPointF to, double width, const QColor &colour)
+{
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    if (length < 0.5)
+        return;
+    // Light along the middle and dark at the edges, so the stick reads as a cylinder.
+    const QPointF across(-along.y() / length * width / 2, along.x() / length * width / 2);
+    QLinearGradient shading(from - across, from + across);
+    shading.setColorAt(0, colour.darker(210));
+    shading.setColorAt(0.35, colour.lighter(115));
+    shading.setColorAt(1, colour.darker(210));
+    painter.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from, to);
+}
+
+void paint_sphere(QPainter &painter, QPointF centre, double radius, const QColor &colour)
+{
+    // Lit from the upper left and dark at the rim, which keeps white atoms visible on white.
+    QRadialGradient shading(centre, radius, centre + QPointF(-0.35 * radius, -0.4 * radius));
+    shading.setColorAt(0, colour.lighter(160));
+    shading.setColorAt(0.5, colour);
+    shading.setColorAt(0.93, colour.darker(230));
+    shading.setColorAt(1, colour.darker(330));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shading);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+} // namespace
+
+const QImage &SphereSprites::sphere(const QColor &colour, double radius, qreal pixel_ratio)
+{
+    // Sizes a quarter of a device pixel apart look alike.
+    const int quarters = int(std::lround(radius * pixel_ratio * 4));
+    const quint64 key = (quint64(colour.rgb()) << 32) | quint32(quarters);
+    auto found = m_spheres.find(key);
+    if (found != m_spheres.end())
+        return *found;
+    if (m_spheres.size() >= most_sprites)
+        m_spheres.clear();
+    const double device_radius = quarters / 4.0;
+    const int side = int(std::ceil(2 * device_radius)) + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint_sphere(painter, QPointF(side / 2.0, side / 2.0), device_radius, colour);
+    }
+    image.setDevicePixelRatio(pixel_ratio);
+    return *m_spheres.insert(key, image);
+}
+
+double sphere_radius(int atomic_number)
+{
+    const Element *known = element(atomic_number);
+    return 0.15 + 0.35 * (known ? known->covalent_radius : 1.0);
+}
+
+QColor element_colour(int atomic_number)
+{
+    const Element *known = element(atomic_number);
+    return known ? QColor(known->colour.red, known->colour.green, known->colour.blue)
+                 : QColor(Qt::gray);
+}
+
+void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
+    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites)
+{
+    const QList<Atom> &atoms = molecule.atoms;
+    QList<Projected> projected(atoms.size());
+    for (qsizetype at = 0; at < atoms.size(); ++at) {
+        const QVector3D view = camera.to_view(atoms[at].position);
+        projected[at] = {camera.to_screen(view, viewport), view.z()};
+    }
+    QList<QList<int>> bonded(atoms.size());
+    for (const Bond &bond : bonds) {
+        bonded[bond.first].append(bond.second);
+        bonded[bond.second].append(bond.first);
+    }
+    QList<int> order(atoms.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+        [&projected](int a, int b) { return projected[a].depth < projected[b].depth; });
+
+    const double scale = camera.pixels_per_angstrom(viewport);
+    const qreal pixel_ratio = painter.device()->devicePixelRatioF();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int at : order) {
+        const QColor colour = element_colour(atoms[at].atomic_number);
+        for (int other : bonded[at]) {
+            const QPointF middle = (projected[at].centre + projected[other].centre) / 2;
+            paint_half_bond(painter, projected[at].centre, middle, 2 * bond_radius * scale, colour);
+        }
+        const double radius = sphere_radius(atoms[at].atomic_number) * scale;
+        if (radius * pixel_ratio > largest_sprite_radius) {
+            paint_sphere(painter, projected[at].centre, radius, colour);
+            continue;
+        }
+        const QImage &sphere = sprites.sphere(colour, radius, pixel_ratio);
+        const QSizeF half = sphere.deviceIndependentSize() / 2;
+        painter.drawImage(projected[at].centre - QPointF(half.width(), half.height()), sphere);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "chem/bonds.h"
+#include "chem/molecule.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+
+class QPainter;
+class StructureCamera;
+
+// The ball-and-stick radius of an atom's sphere in Å: larger atoms larger, all small enough
+// that their bonds show.
+double sphere_radius(int atomic_number);
+
+// The element's colour; grey for a number outside the table.
+QColor element_colour(int atomic_number);
+
+// Shaded spheres, each painted once per colour and size and then copied: a gradient for every
+// atom of every frame costs far more than the copy. paint_structure asks only for spheres up to
+// 64 device pixels in radius, and the cache starts over after 256 of them.
+class SphereSprites
+{
+public:
+    // `radius` in logical pixels, painted at `pixel_ratio` device pixels each.
+    const QImage &sphere(const QColor &colour, double radius, qreal pixel_ratio);
+
+private:
+    QHash<quint64, QImage> m_spheres;
+};
+
+// Draws shaded spheres and sticks, farthest first, so nearer atoms cover farther ones. Each
+// bond is two halves in its atoms' colours, drawn just before the sphere it starts from.
+void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
+    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites);

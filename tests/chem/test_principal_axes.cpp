@@ -1,0 +1,79 @@
+#include "chem/principal_axes.h"
+#include "support/recorded.h"
+
+#include <QTest>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Vec3)
+
+namespace {
+
+double dot(const Vec3 &a, const Vec3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec3 cross(const Vec3 &a, const Vec3 &b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double spread_along(const Molecule &molecule, const Vec3 &centre, const Vec3 &axis)
+{
+    double sum = 0;
+    for (const Atom &atom : molecule.atoms) {
+        const Vec3 d{
+            atom.position.x - centre.x, atom.position.y - centre.y, atom.position.z - centre.z};
+        sum += dot(d, axis) * dot(d, axis);
+    }
+    return sum;
+}
+
+} // namespace
+
+class TestPrincipalAxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void finds_a_right_handed_set_ordered_by_extent_data()
+    {
+        QTest::addColumn<Molecule>("molecule");
+        QTest::addColumn<Vec3>("first_axis"); // up to its sign; zero when not checked
+
+        // Water lies in the yz plane, its hydrogens apart along y.
+        QTest::newRow("water") << recorded_molecule(u"water.xyz"_s) << Vec3{0, 1, 0};
+        QTest::newRow("ethanol") << recorded_molecule(u"ethanol_obabel.xyz"_s) << Vec3{};
+        QTest::newRow("optimisation's last frame")
+            << recorded_frames(u"ethanol_opt/xtbopt.log"_s).last().molecule << Vec3{};
+        QTest::newRow("one atom") << Molecule{{{6, {1, 2, 3}}}} << Vec3{1, 0, 0};
+        QTest::newRow("a line along z")
+            << Molecule{{{6, {0, 0, -1}}, {8, {0, 0, 0.2}}, {8, {0, 0, 1.4}}}} << Vec3{0, 0, 1};
+    }
+
+    void finds_a_right_handed_set_ordered_by_extent()
+    {
+        QFETCH(Molecule, molecule);
+        QFETCH(Vec3, first_axis);
+
+        const PrincipalAxes found = principal_axes(molecule);
+
+        const auto &[a, b, c] = found.axes;
+        for (const Vec3 &axis : found.axes)
+            QVERIFY(std::abs(dot(axis, axis) - 1) < 1e-9);
+        QVERIFY(std::abs(dot(a, b)) < 1e-9);
+        const Vec3 a_cross_b = cross(a, b);
+        QVERIFY(dot(a_cross_b, c) > 1 - 1e-9);
+        QVERIFY(spread_along(molecule, found.centre, a)
+            >= spread_along(molecule, found.centre, b) - 1e-9);
+        QVERIFY(spread_along(molecule, found.centre, b)
+            >= spread_along(molecule, found.centre, c) - 1e-9);
+        if (first_axis != Vec3{})
+            QVERIFY(std::abs(std::abs(dot(a, first_axis)) - 1) < 1e-9);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrincipalAxes)
+#include "test_principal_axes.moc"
