@@ -147,12 +147,13 @@ Failure address_taken(const char *host, int port)
 
 struct DrawingServer::Impl
 {
-    Impl(const DrawingSettings &settings, const ServerLimits &limits)
-        : settings(settings)
-        , limits(limits)
+    Impl(const DrawingSettings &fixed_settings, const ServerLimits &fixed_limits)
+        : settings(fixed_settings)
+        , limits(fixed_limits)
     {
-        const bool with_static = configure(ipv4) && configure(ipv6);
-        if (!with_static) {
+        const bool ipv4_static = configure(ipv4);
+        const bool ipv6_static = configure(ipv6);
+        if (!ipv4_static || !ipv6_static) {
             qCWarning(app_log, "Static folder missing: %s",
                 qUtf8Printable(QDir(settings.base_dir).filePath(u"static"_s)));
         }
