@@ -204,18 +204,33 @@ private slots:
         QCOMPARE(server.work_files(), QStringList());
     }
 
-    // An obabel that never ends is killed at the time limit; the answer says so.
+    // An obabel that never ends is killed at the time limit, and the answer says so. Nine such
+    // exports at once (the HTTP library alone served eight connections at a time) leave the
+    // page served meanwhile.
     void stuck_obabel_is_given_up()
     {
         FakePrograms fake;
-        fake.add(u"obabel"_s, "exec sleep 600\n");
+        const QDir started(fake.path());
+        fake.add(u"obabel"_s,
+            "touch '" + QFile::encodeName(started.path()) + "/started.'$$\nexec sleep 600\n");
         ServerLimits limits;
-        limits.obabel_time = 1s;
+        limits.obabel_time = 2s;
         ServerFixture server(true, limits);
-        const QJsonObject answer = post(server, smiles_body(u"CCO"_s));
-        QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
-        QVERIFY2(answer.value(u"message"_s).toString().contains(u"1 秒"_s),
-            qPrintable(answer.value(u"message"_s).toString()));
+        std::vector<std::future<QJsonObject>> answers;
+        for (int i = 0; i < 9; ++i) {
+            answers.push_back(std::async(
+                std::launch::async, [&server] { return post(server, smiles_body(u"CCO"_s)); }));
+        }
+        QTRY_COMPARE(started.entryList({u"started.*"_s}).size(), 9);
+        const auto page = server.client().Get("/");
+        QVERIFY(page);
+        QCOMPARE(page->status, 200);
+        for (auto &future : answers) {
+            const QJsonObject answer = future.get();
+            QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
+            QVERIFY2(answer.value(u"message"_s).toString().contains(u"2 秒"_s),
+                qPrintable(answer.value(u"message"_s).toString()));
+        }
         QCOMPARE(server.work_files(), QStringList());
     }
 
