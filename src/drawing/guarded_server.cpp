@@ -133,7 +133,7 @@ RequestHead GuardedServer::receive_head(ConnectionStream &stream) const
             return head;
         }
         // Read again only once a line has ended or the limit is passed, so that a head sent a
-        // byte at a time costs no more than one sent whole.
+        // byte at a time is not read again for every byte.
         const QByteArrayView unread = stream.unread();
         if (unread.sliced(before).contains('\n') || unread.size() > m_limits.head.max_bytes)
             head = read_request_head(unread, m_limits.head);
