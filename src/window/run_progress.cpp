@@ -104,9 +104,9 @@ void RunProgress::on_event(const XtbEvent &event)
     }
 }
 
-void RunProgress::on_frame(const TrajectoryFrame &frame)
+void RunProgress::on_md_frame(int index)
 {
-    md_reached(m_md.frame_ps(frame.index));
+    md_reached(m_md.frame_ps(index));
 }
 
 void RunProgress::md_reached(double time_ps)

@@ -206,10 +206,12 @@ void Velquin::create_widgets()
     output_column->addWidget(save_button, 0, Qt::AlignHCenter);
     output_column->addSpacing(5);
 
-    results = new ResultsPanel;
+    results = new ResultsPanel(m_dialogs);
     results->setObjectName(QStringLiteral("results"));
     result_tabs->addTab(results, QStringLiteral("结果"));
 
     QObject::connect(run_button, &QPushButton::clicked, root, [this] { on_run_button(); });
     QObject::connect(save_button, &QPushButton::clicked, root, [this] { save_log(); });
+    QObject::connect(results, &ResultsPanel::input_offered, root,
+        [this](const QString &path) { take_selection(path); });
 }
