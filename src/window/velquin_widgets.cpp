@@ -170,8 +170,9 @@ void Velquin::create_widgets()
     buttons->addWidget(status_label);
     run_progress = new RunProgress;
     run_progress->setObjectName(QStringLiteral("run_progress"));
-    buttons->addWidget(run_progress);
-    buttons->addStretch(1);
+    // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
+    buttons->addWidget(run_progress, 1);
+    buttons->addStretch();
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
     md_frame = new QGroupBox(QStringLiteral("MD 输入参数"));
