@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -43,11 +44,15 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mode_caption->setObjectName(u"mode_caption"_s);
     m_mode_caption->setWordWrap(true);
     m_mode_view->setObjectName(u"mode_view"_s);
     m_spectrum->setObjectName(u"spectrum_view"_s);
+    // Tall enough for the axes' titles and the bands' shapes beside a long table of modes.
+    m_spectrum->setMinimumHeight(260);
     m_displaced->setObjectName(u"displaced_input_button"_s);
     m_displaced->hide();
 
@@ -87,6 +92,10 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
 void FrequencyPanel::set_modes(const QList<NormalMode> &modes, const Molecule &vibrating)
 {
     m_model->set_modes(modes);
+    // As wide as its columns, so that every column shows; the motion gets the rest.
+    m_table->resizeColumnsToContents();
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length()
+        + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
     m_spectrum->set_modes(modes);
     m_mode_view->set_molecule(vibrating);
     m_mode_caption->setText(u"选择一个模式，看它的振动"_s);
