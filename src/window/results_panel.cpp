@@ -37,6 +37,8 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
 {
     m_summary->setObjectName(u"result_summary"_s);
     m_chart->setObjectName(u"convergence_chart"_s);
+    // Tall enough for its axes' labels beside a summary that would take all the room it gets.
+    m_chart->setMinimumHeight(280);
     m_structure->setObjectName(u"structure_panel"_s);
     m_frequencies->setObjectName(u"frequency_panel"_s);
     m_pages->setObjectName(u"result_pages"_s);
