@@ -81,6 +81,8 @@ private:
     void output(const QString &message);
     QString task() const;
     void take_selection(const QString &path);
+    // Shows the chosen input in the results' structure view, or why it cannot be shown yet.
+    void show_input_structure(const QString &path);
     void install_task_watch();
 
     // Shows the line and the box of a failed conversion; false then.
@@ -92,8 +94,8 @@ private:
     void run_xtb_on(const QString &xyz_file);
     void on_xtb_ended(const RunEnd &end, const XtbResult &result);
     void on_progress(const XtbEvent &event);
-    // The results view and the progress follow a run from its start to its verdict.
-    void begin_results();
+    // The results view and the progress follow a run on `xyz_file` from its start to its verdict.
+    void begin_results(const QString &xyz_file);
     void end_results(const XtbResult &result);
     void export_structure();
     void complete_run();

@@ -1,5 +1,6 @@
 // Starting, following, finishing and stopping a calculation.
 #include "calc/md_input.h"
+#include "calc/run_results.h"
 #include "calc/run_verdict.h"
 #include "calc/structure_check.h"
 #include "calc/xtb_command.h"
@@ -41,10 +42,10 @@ void Velquin::connect_runs()
         [this](const RunEnd &end, const XtbResult &result) { on_xtb_ended(end, result); });
     QObject::connect(&m_runs, &RunControl::progress, &m_runs,
         [this](const XtbEvent &event) { on_progress(event); });
-    QObject::connect(
-        &m_trajectory, &TrajectoryFollow::frame, &m_runs, [this](const TrajectoryFrame &frame) {
-            results->on_frame(frame);
-            run_progress->on_frame(frame);
+    QObject::connect(&m_trajectory, &TrajectoryFollow::frames, &m_runs,
+        [this](const QList<XyzFrame> &frames, int first_index) {
+            results->on_md_frames(frames, first_index);
+            run_progress->on_md_frame(first_index + int(frames.size()) - 1);
         });
     QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {
         output(report);
@@ -80,6 +81,7 @@ void Velquin::on_converted(const CapturedRun &run)
         finish_run();
         return;
     }
+    show_input_structure(xyz_file);
     run_xtb_on(xyz_file);
 }
 
@@ -149,9 +151,9 @@ void Velquin::run_xtb_on(const QString &xyz_file)
 
     output(u"运行命令: "_s + command.arguments.join(u' ') + u'\n');
     status_label->setText(u"计算进行中..."_s);
-    m_run_files = RunFiles(folder, {QString::fromLatin1(optimised_structure)});
+    m_run_files = RunFiles(folder, run_result_files());
     m_run_folder = folder;
-    begin_results();
+    begin_results(xyz_file);
     m_runs.start_xtb(command.arguments, xyz_file,
         xtb_environment(
             QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
@@ -231,8 +233,9 @@ void Velquin::on_progress(const XtbEvent &event)
         m_trajectory.start(QDir(m_run_folder).filePath(u"xtb.trj"_s));
 }
 
-void Velquin::begin_results()
+void Velquin::begin_results(const QString &xyz_file)
 {
+    show_input_structure(xyz_file);
     results->begin_run();
     run_progress->begin();
     result_tabs->setTabText(result_tabs->indexOf(results), u"结果"_s);
@@ -242,7 +245,7 @@ void Velquin::end_results(const XtbResult &result)
 {
     m_trajectory.finish();
     run_progress->finish();
-    results->show_result(m_verdict, result);
+    results->show_result(m_verdict, result, read_run_results(m_run_folder, m_run_files));
     result_tabs->setTabText(result_tabs->indexOf(results), u"结果 · "_s + m_verdict.headline);
 }
 

@@ -170,8 +170,9 @@ void Velquin::create_widgets()
     buttons->addWidget(status_label);
     run_progress = new RunProgress;
     run_progress->setObjectName(QStringLiteral("run_progress"));
-    buttons->addWidget(run_progress);
-    buttons->addStretch(1);
+    // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
+    buttons->addWidget(run_progress, 1);
+    buttons->addStretch();
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
     md_frame = new QGroupBox(QStringLiteral("MD 输入参数"));
@@ -206,10 +207,12 @@ void Velquin::create_widgets()
     output_column->addWidget(save_button, 0, Qt::AlignHCenter);
     output_column->addSpacing(5);
 
-    results = new ResultsPanel;
+    results = new ResultsPanel(m_dialogs);
     results->setObjectName(QStringLiteral("results"));
     result_tabs->addTab(results, QStringLiteral("结果"));
 
     QObject::connect(run_button, &QPushButton::clicked, root, [this] { on_run_button(); });
     QObject::connect(save_button, &QPushButton::clicked, root, [this] { save_log(); });
+    QObject::connect(results, &ResultsPanel::input_offered, root,
+        [this](const QString &path) { take_selection(path); });
 }
