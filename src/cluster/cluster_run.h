@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 class JobHost;
 struct JobFile;
@@ -30,7 +31,8 @@ public:
     // Enters the input's folder (the export afterwards names its files relative to it), then
     // submits or takes up the job.
     void start() override;
-    // True from the job's submission until its end has been seen.
+    // True from the submission until the job's end has been seen: a stop during the submission
+    // cancels the job as soon as it has an id.
     bool child_running() const override;
     // Cancels the job with scancel; asked before the job has an id, cancels it once it has one.
     // The run then ends as usual, with what the job wrote fetched.
@@ -51,8 +53,8 @@ private:
     void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
         const QByteArray &exit_record, const QByteArray &output);
     void cancel();
-    void fetch(int exit_code, const QString &state);
-    void store(const QList<JobFile> &files, int exit_code, const QString &state);
+    void fetch(std::optional<int> exit_code, const QString &state);
+    void store(const QList<JobFile> &files, std::optional<int> exit_code, const QString &state);
     void finish(const RunEnd &end);
     void fail(const QString &description);
     QString where() const;
