@@ -111,7 +111,7 @@ QStringList RunControl::jobs_followed_here() const
 {
     QStringList folders;
     for (const ClusterRun *run : findChildren<ClusterRun *>(Qt::FindDirectChildrenOnly)) {
-        if (!run->job().job_folder.isEmpty())
+        if (!run->has_ended())
             folders << run->job().job_folder;
     }
     return folders;

@@ -57,7 +57,7 @@ public:
     void finish();
 
     // The job folders of the cluster jobs that runs of this object still follow: the current
-    // run, a stopped one, and stopped ones that a newer run has pushed aside.
+    // run, a stopped one, and stopped ones that a newer run has pushed aside, until they end.
     QStringList jobs_followed_here() const;
 
 signals:

@@ -40,6 +40,8 @@ public:
 
     // The job as followed; its id is empty until sbatch has taken it.
     const FollowedJob &job() const { return m_job; }
+    // True once `ended` has been emitted.
+    bool has_ended() const { return m_phase == Phase::Ended; }
 
     // The pause between two looks at the job.
     static constexpr int poll_interval_ms = 1000;
