@@ -162,11 +162,15 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     if (!error.isEmpty())
         return fail(error);
     m_offset += output.size();
+    const QueueAnswer queue = parse_squeue_state(squeue);
+    const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
+    // Slurm's state was read before the output, so a change of state goes before the lines.
+    if (live)
+        show_live_state(queue);
     const QString text = m_decoder.take_lines(output);
     if (!text.isEmpty())
         emit lines(text);
 
-    const QueueAnswer queue = parse_squeue_state(squeue);
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
         if (queue.text != m_shown_query_error)
@@ -176,14 +180,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
         return;
     }
     m_shown_query_error.clear();
-    if (queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state)) {
-        const QString shown = live_state_words(queue.state);
-        if (shown != m_shown_state) {
-            m_shown_state = shown;
-            const QString reason
-                = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
-            emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
-        }
+    if (live) {
         m_poll.start(poll_interval_ms);
         return;
     }
@@ -208,6 +205,16 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
             m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
     }
     fetch(exit_code, state);
+}
+
+void ClusterRun::show_live_state(const QueueAnswer &queue)
+{
+    const QString shown = live_state_words(queue.state);
+    if (shown == m_shown_state)
+        return;
+    m_shown_state = shown;
+    const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
+    emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
 }
 
 void ClusterRun::cancel()

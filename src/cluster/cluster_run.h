@@ -9,6 +9,7 @@
 #include <optional>
 
 class JobHost;
+struct QueueAnswer;
 struct JobFile;
 
 // One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
@@ -54,6 +55,7 @@ private:
     void look();
     void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
         const QByteArray &exit_record, const QByteArray &output);
+    void show_live_state(const QueueAnswer &queue);
     void cancel();
     void fetch(std::optional<int> exit_code, const QString &state);
     void store(const QList<JobFile> &files, std::optional<int> exit_code, const QString &state);
