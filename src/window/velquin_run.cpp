@@ -48,12 +48,12 @@ void Velquin::run_calculation()
     const RunState state = m_runs.state();
     if (state != RunState::Idle && state != RunState::Stopping)
         return; // a calculation is under way; the button does not offer a run now
-    // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
-    m_job_states.reset();
     if (file_path.isEmpty()) {
         show_error(u"请先选择文件"_s);
         return;
     }
+    // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
+    m_job_states.reset();
     if (file_path.toLower().endsWith(u".xyz"_s)) {
         run_xtb_on(file_path);
         return;

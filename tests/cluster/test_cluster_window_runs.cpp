@@ -165,17 +165,21 @@ private slots:
         const QString stopped = u"计算已停止"_s;
         using enum Moment;
         using enum Action;
-        // Slurm cancels the job once it has an id, before xtb wrote anything.
+        // Slurm cancels the job once it has an id; xtb may have begun by then, or not.
         QTest::newRow("submitting, stop")
             << Submitting << StopPress
             << QStringList{u"已刹车！\n"_s, u"已提交作业 "_s, u"（scancel）\n"_s,
-                   u"结束：CANCELLED（已取消）\n"_s, u"作业文件夹里没有结果文件\n"_s}
+                   u"结束：CANCELLED（已取消）\n"_s}
             << stopped << u"CANCELLED"_s << false << QString();
         QTest::newRow("running, stop")
             << Running << StopPress
             << QStringList{u"运行中\n"_s, u"x T B"_s, u"已刹车！\n"_s, u"（scancel）\n"_s,
                    u"结束：CANCELLED（已取消）\n"_s, u"已取回结果到 "_s}
             << stopped << u"CANCELLED"_s << false << u"xtb.trj"_s;
+        // The window goes while ssh is at work: nothing of it is called back. Whether Slurm took
+        // the job is unknown; it has no id that could be followed.
+        QTest::newRow("submitting, close")
+            << Submitting << Close << QStringList() << QString() << QString() << false << QString();
         // The job goes on without the window, and stays in the followed list.
         QTest::newRow("running, close")
             << Running << Close << QStringList() << QString() << u"RUNNING"_s << true << QString();
@@ -199,7 +203,7 @@ private slots:
         window.md(u"100000"_s);
         window.button()->click();
         if (moment != Moment::Submitting)
-            QTRY_VERIFY_WITH_TIMEOUT(window.running(), 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
         if (moment == Moment::Stopping) {
             window.button()->click();
             QCOMPARE(window.state(), RunState::Stopping);
@@ -239,7 +243,8 @@ private slots:
         }
         // A stopped job ends in the background after a newer run: wait for its fetch.
         QTRY_COMPARE_WITH_TIMEOUT(!followed().isEmpty(), still_followed, 30000);
-        QCOMPARE(slurm_state(id), job_state);
+        if (!job_state.isEmpty())
+            QCOMPARE(slurm_state(id), job_state);
         if (!fetched.isEmpty())
             QVERIFY(QFileInfo(folder + u'/' + fetched).size() > 0);
         if (still_followed) {
@@ -258,7 +263,7 @@ private slots:
             ClusterWindow window(profile(), folder, settings.path());
             window.md(u"8"_s);
             window.button()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(window.running(), 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
             id = window.job_id();
         }
         WindowFixture window(settings.path());
@@ -278,7 +283,7 @@ private slots:
         QVERIFY2(pane.contains(u"继续跟踪作业 "_s + id), qPrintable(pane));
         // From the first line of its output, though another window saw its start.
         QVERIFY(pane.contains(u"x T B"_s));
-        QVERIFY(pane.contains(u"\n计算完成！\n"_s));
+        QVERIFY2(pane.contains(u"\n计算完成！\n"_s), qPrintable(pane.right(1500)));
         QCOMPARE(window.status(), u"计算完成"_s);
         QVERIFY(QFileInfo(folder + u"/xtb.trj"_s).size() > 0);
         QVERIFY(followed().isEmpty());
