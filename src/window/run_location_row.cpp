@@ -4,7 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,7 @@ RunLocationRow::RunLocationRow(QWidget *parent)
     , m_box(new RunLocationBox)
 {
     // Long profile names must not widen the settings column.
-    m_box->setMinimumContentsLength(12);
+    m_box->setMinimumContentsLength(9);
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setAccessibleName(u"运行位置:"_s);
 
@@ -24,11 +24,9 @@ RunLocationRow::RunLocationRow(QWidget *parent)
     m_edit->setObjectName(u"edit_profile_action"_s);
     m_delete = menu->addAction(u"删除集群配置"_s);
     m_delete->setObjectName(u"delete_profile_action"_s);
-    auto *button = new QToolButton;
+    auto *button = new QPushButton(u"集群配置"_s);
     button->setObjectName(u"profiles_button"_s);
-    button->setText(u"集群配置"_s);
     button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -173,7 +173,7 @@ void Velquin::create_widgets()
     fetch_button = new QPushButton(QStringLiteral("取回集群作业结果"));
     fetch_button->setObjectName(QStringLiteral("fetch_button"));
     fetch_button->hide();
-    left->addWidget(fetch_button, 0, Qt::AlignLeft);
+    buttons->addWidget(fetch_button);
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
     md_frame = new QGroupBox(QStringLiteral("MD 输入参数"));

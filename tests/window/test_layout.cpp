@@ -46,6 +46,14 @@ private slots:
         // The left column's editors stay at the top; the extra height is empty space below.
         QCOMPARE(run_button->mapTo(&window.root, QPoint()).y(), run_button_y);
     }
+
+    // The settings column is as wide as its combo boxes; the run location row must fit in it.
+    void the_run_location_row_keeps_the_settings_width()
+    {
+        WindowFixture window;
+        QVERIFY(window.widget<QWidget>("run_location")->sizeHint().width()
+            <= window.widget<QWidget>("method_combo")->sizeHint().width());
+    }
 };
 
 QTEST_MAIN(TestLayout)
