@@ -5,6 +5,7 @@
 #include "calc/structure_check.h"
 #include "calc/xtb_command.h"
 #include "calc/xtb_environment.h"
+#include "cluster/followed_job_states.h"
 #include "tools/obabel.h"
 #include "tools/structure_export.h"
 #include "window/dialogs.h"
@@ -62,6 +63,8 @@ void Velquin::run_calculation()
         show_error(u"请先选择文件"_s);
         return;
     }
+    // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
+    m_job_states.reset();
     if (file_path.toLower().endsWith(u".xyz"_s)) {
         run_xtb_on(file_path);
         return;
@@ -154,9 +157,14 @@ void Velquin::run_xtb_on(const QString &xyz_file)
     m_run_files = RunFiles(folder, run_result_files());
     m_run_folder = folder;
     begin_results(xyz_file);
-    m_runs.start_xtb(command.arguments, xyz_file,
-        xtb_environment(
-            QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
+    if (const std::optional<ClusterProfile> profile = chosen_profile()) {
+        output(u"提交到集群：%1\n"_s.arg(profile->name));
+        m_runs.start_cluster(*profile, command.arguments, xyz_file);
+    } else {
+        m_runs.start_xtb(command.arguments, xyz_file,
+            xtb_environment(QProcessEnvironment::systemEnvironment(),
+                QStandardPaths::findExecutable(u"xtb"_s)));
+    }
     update_run_button();
 }
 
@@ -206,7 +214,10 @@ void Velquin::complete_run()
 void Velquin::finish_run()
 {
     m_runs.finish();
-    update_run_button();
+    if (m_runs.state() == RunState::Idle && !m_jobs_to_take_up.isEmpty())
+        take_up_next_job();
+    else
+        update_run_button();
 }
 
 void Velquin::stop_calculation()
@@ -215,6 +226,8 @@ void Velquin::stop_calculation()
         m_dialogs.show_box(Dialogs::Box::Information, u"信息"_s, u"没有正在运行的计算。"_s);
         return;
     }
+    // A stop ends the taking up of earlier jobs too: the rest stay followed.
+    m_jobs_to_take_up.clear();
     output(u"已刹车！\n"_s);
     status_label->setText(u"计算已停止"_s);
     update_run_button();
@@ -256,6 +269,7 @@ void Velquin::update_run_button()
     run_button->setText(stops ? u"停止计算"_s : u"运行计算"_s);
     // The conversion cannot be stopped, and a second press must not start another.
     run_button->setEnabled(state != RunState::Converting);
+    update_fetch_button();
 }
 
 void Velquin::on_run_button()

@@ -3,6 +3,7 @@
 #include "window/md_default.h"
 #include "window/results_panel.h"
 #include "window/run_progress.h"
+#include "window/run_location_row.h"
 #include "window/text_area.h"
 #include "window/velquin.h"
 
@@ -153,6 +154,8 @@ void Velquin::create_widgets()
     add_setting(QStringLiteral("导出格式:"), export_combo, "export_combo");
     custom_entry = make_entry(QString(), 25);
     add_setting(QStringLiteral("自定义参数:"), custom_entry, "custom_entry");
+    run_location = new RunLocationRow;
+    add_setting(QStringLiteral("运行位置:"), run_location, "run_location");
 
     auto *button_frame = new QFrame;
     left->addSpacing(10);
@@ -173,6 +176,11 @@ void Velquin::create_widgets()
     // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
     buttons->addWidget(run_progress, 1);
     buttons->addStretch();
+    // Offered only while jobs of earlier sessions wait on a cluster.
+    fetch_button = new QPushButton(QStringLiteral("取回集群作业结果"));
+    fetch_button->setObjectName(QStringLiteral("fetch_button"));
+    fetch_button->hide();
+    buttons->addWidget(fetch_button);
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
     md_frame = new QGroupBox(QStringLiteral("MD 输入参数"));

@@ -81,6 +81,14 @@ private slots:
         QVERIFY(label->text().size() > 20);
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
     }
+
+    // The settings column is as wide as its combo boxes; the run location row must fit in it.
+    void the_run_location_row_keeps_the_settings_width()
+    {
+        WindowFixture window;
+        QVERIFY(window.widget<QWidget>("run_location")->sizeHint().width()
+            <= window.widget<QWidget>("method_combo")->sizeHint().width());
+    }
 };
 
 QTEST_MAIN(TestLayout)
