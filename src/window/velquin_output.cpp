@@ -7,10 +7,24 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Laying out a flood is mostly shaping its text, which xtb's Latin, Greek and Chinese letters do
+// not need in a monospace font; the font engine still shapes the scripts that require it.
+QTextCharFormat unshaped_text()
+{
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
+    return format;
+}
+
+} // namespace
 
 void Velquin::output(const QString &message)
 {
@@ -43,7 +57,7 @@ void Velquin::update_output_once()
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(text, unshaped_text());
     document->setUndoRedoEnabled(true);
     output_queue.clear();
     QScrollBar *bar = output_text->verticalScrollBar();
