@@ -56,6 +56,8 @@ void RunProgress::begin()
     m_reached_ps = -1;
     show_text({});
     m_bar->hide();
+    m_widest = {};
+    updateGeometry();
     show();
 }
 
@@ -67,6 +69,12 @@ void RunProgress::finish()
 QString RunProgress::text() const
 {
     return m_label->text();
+}
+
+QSize RunProgress::sizeHint() const
+{
+    m_widest = m_widest.expandedTo(QWidget::sizeHint());
+    return m_widest;
 }
 
 int RunProgress::md_per_mille() const

@@ -32,6 +32,11 @@ public:
     // Per mille of the MD done; -1 when no bar is shown.
     int md_per_mille() const;
 
+    // The widest the progress has been since begin(): its text changes with every cycle and
+    // step, and following it would shift the window's columns each time, the output pane laying
+    // out all its text anew at every new width.
+    QSize sizeHint() const override;
+
 private:
     void md_reached(double time_ps);
     void show_text(const QString &text);
@@ -44,6 +49,7 @@ private:
     double m_reached_ps = -1;
     double m_pace_start_ps = 0;
     qint64 m_pace_start_ms = 0;
+    mutable QSize m_widest; // of the sizes asked for since begin()
 };
 
 // "2 小时 5 分", "3 分 20 秒", "12 秒": the time left in words.
