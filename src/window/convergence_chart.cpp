@@ -18,9 +18,10 @@ constexpr int batch_ms = 100;
 // once when it is shown.
 constexpr int hidden_batch_ms = 1000;
 
-// A curve keeps every point, but draws at most twice this many: more than a chart's width of
-// pixels shows nothing new and makes each redraw slower.
-constexpr qsizetype drawn_buckets = 150;
+// A curve keeps every point, but draws at most twice this many, a segment every few pixels of a
+// chart's width: more shows nothing new, and each segment of a curve is stroked on its own, which
+// made drawing three hundred of them most of a redraw.
+constexpr qsizetype drawn_buckets = 100;
 
 // Each run of neighbouring points shrunk to its lowest and highest, in their order, so that a
 // spike still shows.

@@ -18,7 +18,7 @@ class QValueAxis;
 // (kcal/mol against the first) against the simulated time. Points come in as xtb writes them and
 // reach the chart together a few times a second (once a second while it is out of sight, and at
 // once when it is shown), so a fast stream of cycles costs one redraw per batch, not one per
-// point; a long curve is drawn thinned to a few hundred points.
+// point; a long curve is drawn thinned to some two hundred points.
 class ConvergenceChart final : public QChartView
 {
     Q_OBJECT
