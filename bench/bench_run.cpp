@@ -1,8 +1,15 @@
-// Measures, offscreen, one frame of a large structure in the structure view, and a calculation
+// Measures, offscreen, one frame of a large structure in the structure view, and calculations
 // run through the real window: how fast a flood of output reaches the pane, how long the window
-// stops responding meanwhile, the memory it takes, and what the window adds to a real xtb run.
-// Prints one figure a line; the targets are guides, nothing here fails on a slow figure.
+// stops responding meanwhile, the memory it takes, what the output reader and the live chart add
+// to a flood, how long the chart holds the window up, and what the window adds to a real xtb run.
+// Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
+// ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
+//
+// Names given on the command line (structure, streaming, parser, reader, chart, real) measure
+// those figures only.
 #include "fake_lines.h"
+#include "fake_optimisation.h"
+#include "parser_bench.h"
 #include "reader_bench.h"
 #include "real_run_bench.h"
 #include "streaming_bench.h"
@@ -10,20 +17,18 @@
 
 #include <QApplication>
 #include <QTextStream>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Odd counts, so each median is one measured run.
-constexpr int streaming_rounds = 3;
-constexpr int real_run_rounds = 11;
-constexpr int reader_pairs = 9;
-constexpr int chart_rounds = 5;
 constexpr int structure_frames = 101;
+constexpr int streaming_pairs = 9;
+constexpr int parser_pairs = 9;
+constexpr int reader_pairs = 9;
+constexpr int chart_rounds = 9;
+constexpr int real_run_pairs = 11;
 
-const QString fake_xtb = QStringLiteral(BENCH_FAKE_XTB);
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
 QString fixed(double value, int decimals)
@@ -41,67 +46,104 @@ int main(int argc, char *argv[])
     qputenv("OMP_NUM_THREADS", "1");
     QApplication application(argc, argv);
     QTextStream out(stdout);
+    const QStringList chosen = application.arguments().mid(1);
+    const auto wanted
+        = [&chosen](const QString &name) { return chosen.isEmpty() || chosen.contains(name); };
+    int status = 0;
 
-    const StructureFrameResult structure = bench_structure_frame(structure_frames);
-    out << "structure frame: " << fixed(structure.frame_ms, 1) << " ms (target under 16 ms) "
-        << fixed(structure.frame_ms / structure.flat_ms, 1) << " times " << structure.atoms
-        << " flat circles (" << fixed(structure.flat_ms, 1) << " ms); " << structure.atoms
-        << " atoms, " << structure.bonds << " bonds found in " << fixed(structure.bonds_ms, 2)
-        << " ms; medians of " << structure.frames << " frames turned while painted\n";
-    out.flush();
-
-    const std::optional<StreamingResult> streaming
-        = bench_streaming(fake_xtb, caffeine, streaming_rounds);
-    if (!streaming) {
-        out << "streaming: the fake xtb could not be run\n";
-        return 1;
+    if (wanted(u"structure"_s)) {
+        const StructureFrameResult structure = bench_structure_frame(structure_frames);
+        out << "structure frame: " << fixed(structure.frame.with_ms, 1)
+            << " ms (target under 16 ms), " << describe(structure.frame, 2) << " times "
+            << structure.atoms << " flat circles (" << fixed(structure.frame.without_ms, 1)
+            << " ms); " << structure.atoms << " atoms, " << structure.bonds << " bonds found in "
+            << fixed(structure.bonds_ms, 2) << " ms; frames turned while painted\n";
+        out.flush();
     }
-    out << "streaming: " << fixed(streaming->window_ms / streaming->bare_ms, 2)
-        << " (target at most 12) window " << fixed(streaming->window_ms, 0)
-        << " ms / bare QProcess " << fixed(streaming->bare_ms, 1) << " ms, medians of "
-        << streaming->rounds << " and " << streaming->bare_runs << "; " << streaming->lines_in_pane
-        << " of " << fake_line_count << " lines in the pane, first after "
-        << fixed(streaming->first_line_ms, 0) << " ms, pane grew " << streaming->pane_updates
-        << " times\n";
-    QStringList stalls;
-    for (double stall : streaming->stalls_ms)
-        stalls << fixed(stall, 1);
-    out << "longest stall: " << fixed(streaming->longest_stall_ms, 1)
-        << " ms (target under 100 ms) the worst of the window runs' " << stalls.join(u", "_s)
-        << " ms\n";
-    if (streaming->peak_memory_bytes)
-        out << "peak memory: " << fixed(*streaming->peak_memory_bytes / 1e6, 0)
-            << " MB (target under 200 MB)\n";
-    else
-        out << "peak memory: not available on this system (target under 200 MB)\n";
-    out.flush();
 
-    const PairedRatio reader = bench_reader_cost(
-        QStringLiteral(BENCH_XTB_FIXTURES) + u"/opt_ethanol.out"_s, fake_line_count, reader_pairs);
-    out << "reader cost: " << fixed(reader.median, 3) << " (spread " << fixed(reader.low, 3)
-        << " to " << fixed(reader.high, 3) << ", " << reader.pairs
-        << " interleaved pairs) decoding real xtb output, " << fake_line_count
-        << " lines, with the output reader against without it: " << fixed(reader.with_ms, 1)
-        << " ms / " << fixed(reader.without_ms, 1) << " ms\n";
-    const QList<double> chart_stalls = bench_chart_stalls(5000, chart_rounds);
-    QStringList chart_figures;
-    for (double stall : chart_stalls)
-        chart_figures << fixed(stall, 1);
-    out << "chart stall: "
-        << fixed(*std::max_element(chart_stalls.cbegin(), chart_stalls.cend()), 1)
-        << " ms (target under 16 ms) the worst of " << chart_figures.join(u", "_s)
-        << " ms, the live chart following 5000 optimisation cycles\n";
-    out.flush();
-
-    QString failure;
-    const std::optional<RealRunResult> real = bench_real_run(caffeine, real_run_rounds, failure);
-    if (!real) {
-        out << "real run: " << failure << '\n';
-        return 1;
+    if (wanted(u"streaming"_s)) {
+        const std::optional<StreamingResult> streaming
+            = bench_streaming(QStringLiteral(BENCH_FAKE_XTB), caffeine, streaming_pairs);
+        if (!streaming) {
+            out << "streaming: the fake xtb could not be run\n";
+            return 1;
+        }
+        out << "streaming: " << describe(streaming->ratio, 2) << " (target at most 12) window "
+            << fixed(streaming->ratio.with_ms, 0) << " ms / bare QProcess "
+            << fixed(streaming->ratio.without_ms, 1) << " ms; " << streaming->lines_in_pane
+            << " of " << fake_line_count << " lines in the pane, first after "
+            << fixed(streaming->first_line_ms, 0) << " ms, pane grew " << streaming->pane_updates
+            << " times\n";
+        QStringList stalls;
+        for (double stall : streaming->stalls_ms)
+            stalls << fixed(stall, 1);
+        out << "longest stall: " << fixed(streaming->longest_stall_ms, 1)
+            << " ms (target under 100 ms) the worst of the window runs' " << stalls.join(u", "_s)
+            << " ms\n";
+        if (streaming->peak_memory_bytes)
+            out << "peak memory: " << fixed(*streaming->peak_memory_bytes / 1e6, 0)
+                << " MB (target under 200 MB)\n";
+        else
+            out << "peak memory: not available on this system (target under 200 MB)\n";
+        out.flush();
+        if (streaming->lines_in_pane != fake_line_count)
+            status = 1;
     }
-    out << "real run: " << fixed(real->window_ms / real->direct_ms, 3)
-        << " (target at most 1.10) window " << fixed(real->window_ms, 0) << " ms / direct "
-        << fixed(real->direct_ms, 0) << " ms, medians of " << real->rounds
-        << "; into a bare QProcess pipe " << fixed(real->piped_ms, 0) << " ms\n";
-    return streaming->lines_in_pane == fake_line_count ? 0 : 1;
+
+    if (wanted(u"parser"_s)) {
+        const std::optional<ParserOverhead> parser
+            = bench_parser_overhead(QStringLiteral(BENCH_FAKE_OPT_FLOOD), caffeine, parser_pairs);
+        if (!parser) {
+            out << "parser overhead: the optimisation flood did not end as it should\n";
+            return 1;
+        }
+        out << "parser overhead: " << describe(parser->ratio, 3)
+            << " (target at most 1.15) the window with the output reader and the chart against "
+               "without them: "
+            << fixed(parser->ratio.with_ms, 0) << " ms / " << fixed(parser->ratio.without_ms, 0)
+            << " ms, " << fake_line_count << " lines of real xtb output, " << parser->cycles
+            << " optimisation cycles\n";
+        out.flush();
+    }
+
+    if (wanted(u"reader"_s)) {
+        const PairedRatio reader
+            = bench_reader_cost(QStringLiteral(BENCH_XTB_FIXTURES) + u"/opt_ethanol.out"_s,
+                fake_line_count, reader_pairs);
+        out << "reader cost: " << describe(reader, 3) << " decoding real xtb output, "
+            << fake_line_count
+            << " lines, with the output reader against without it: " << fixed(reader.with_ms, 1)
+            << " ms / " << fixed(reader.without_ms, 1) << " ms\n";
+        out.flush();
+    }
+
+    if (wanted(u"chart"_s)) {
+        const std::optional<ChartStall> chart
+            = bench_chart_stall(QStringLiteral(BENCH_FAKE_OPT_PACED), caffeine, chart_rounds);
+        if (!chart) {
+            out << "chart stall: the paced optimisation did not end as it should\n";
+            return 1;
+        }
+        out << "chart stall: " << fixed(chart->median_ms, 1)
+            << " ms (target under 16 ms) the median of " << chart->rounds
+            << " window runs' longest (spread " << fixed(chart->low_ms, 1) << " to "
+            << fixed(chart->high_ms, 1)
+            << " ms), the \"结果\" tab in front while the chart follows " << chart->cycles
+            << " optimisation cycles, " << paced_cycles_per_ms << " a millisecond; "
+            << fixed(chart->detached_median_ms, 1) << " ms with the reader detached\n";
+        out.flush();
+    }
+
+    if (wanted(u"real"_s)) {
+        QString failure;
+        const std::optional<PairedRatio> real = bench_real_run(caffeine, real_run_pairs, failure);
+        if (!real) {
+            out << "real run: " << failure << '\n';
+            return 1;
+        }
+        out << "real run: " << describe(*real, 3) << " (target at most 1.10) window "
+            << fixed(real->with_ms, 0) << " ms / xtb alone " << fixed(real->without_ms, 0)
+            << " ms, caffeine optimised, started as the window starts it\n";
+    }
+    return status;
 }

@@ -1,15 +1,34 @@
 #include "bench_window.h"
 
 #include "calc/run_control.h"
+#include "calc/xtb_run.h"
 #include "stall_watch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The run control feeds its output reader as it passes each of xtb's reads on to the window.
+// Here the reads are passed on alone: the window's own handler shows them in the pane as ever.
+void detach_reader(const RunControl &runs)
+{
+    auto &control = const_cast<RunControl &>(runs);
+    auto *run = control.findChild<XtbRun *>();
+    if (!run)
+        qFatal("no xtb run to detach the reader from");
+    QObject::disconnect(run, &XtbRun::lines, &control, nullptr);
+    QObject::connect(run, &XtbRun::lines, &control,
+        [&control](const QString &text) { emit control.lines(text); });
+}
+
+} // namespace
 
 BenchWindow::BenchWindow(const QString &xyz_file)
 {
@@ -27,21 +46,27 @@ BenchWindow::BenchWindow(const QString &xyz_file)
     QCoreApplication::processEvents();
 }
 
-std::optional<TimedRun> BenchWindow::run(bool watch_stalls)
+std::optional<TimedRun> BenchWindow::run(const RunOptions &options)
 {
+    if (options.results_in_front) {
+        widget<QTabWidget>("result_tabs")->setCurrentWidget(widget<QWidget>("results"));
+        QCoreApplication::processEvents();
+    }
     TimedRun timed;
     QPlainTextEdit *pane = pane_widget();
     QEventLoop loop;
     QElapsedTimer clock;
     StallWatch stalls;
 
-    if (watch_stalls)
+    if (options.watch_stalls)
         stalls.start();
     clock.start();
     widget<QPushButton>("run_button")->click();
     const RunControl &runs = velquin->run_control();
     if (runs.state() != RunState::Running)
         return std::nullopt;
+    if (!options.reader_attached)
+        detach_reader(runs);
     // From here on the pane holds the command echo; whatever it gains is the run's output.
     QObject::connect(pane, &QPlainTextEdit::blockCountChanged, &loop, [&] {
         if (timed.pane_updates++ == 0)
@@ -53,8 +78,15 @@ std::optional<TimedRun> BenchWindow::run(bool watch_stalls)
         loop.quit();
     });
     loop.exec();
-    if (watch_stalls)
+    if (options.watch_stalls)
         timed.longest_stall_ms = stalls.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return timed;
+}
+
+FakeXtb::FakeXtb(const QString &program)
+{
+    const QString suffix = QFileInfo(program).suffix();
+    const QString name = suffix.isEmpty() ? u"xtb"_s : u"xtb."_s + suffix;
+    m_installed = QFile::copy(program, m_programs.path() + u'/' + name);
 }

@@ -1,15 +1,16 @@
 #include "real_run_bench.h"
 
-#include "bare_read.h"
 #include "bench_window.h"
 #include "calc/xtb_command.h"
-#include "median.h"
+#include "calc/xtb_environment.h"
+#include "calc/xtb_run.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -46,33 +47,29 @@ struct FreshInput
     QString path;
 };
 
-// The same calculation without the window, its output discarded.
-std::optional<double> direct_run_ms(QStringList command, const QString &xyz_file)
+// The same calculation as the window starts it, without the window: xtb's lines are read and
+// dropped.
+std::optional<double> xtb_alone_ms(QStringList command, const QString &xyz_file)
 {
     const FreshInput input(xyz_file);
     command[1] = input.path;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setWorkingDirectory(input.folder.path());
+    XtbRun run(command, input.path,
+        xtb_environment(
+            QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
+    QEventLoop loop;
+    std::optional<RunEnd> end;
+    QObject::connect(&run, &XtbRun::ended, &loop, [&](const RunEnd &how) {
+        end = how;
+        loop.quit();
+    });
     QElapsedTimer clock;
     clock.start();
-    process.start(command.constFirst(), command.mid(1));
-    // Blocking is right here: nothing else has to go on meanwhile.
-    const bool finished = process.waitForFinished(-1);
+    run.start();
+    loop.exec();
     const double elapsed = clock.nsecsElapsed() / 1e6;
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!end || end->kind != RunEnd::Kind::Exited || end->exit_code != 0)
         return std::nullopt;
     return elapsed;
-}
-
-// The same calculation writing into a pipe that a bare reader empties: what a pipe costs xtb
-// before the window does anything with the lines.
-std::optional<double> piped_run_ms(QStringList command, const QString &xyz_file)
-{
-    const FreshInput input(xyz_file);
-    command[1] = input.path;
-    return bare_read_ms(command, input.folder.path());
 }
 
 std::optional<double> window_run_ms(const QString &xyz_file, QStringList &command, QString &failure)
@@ -90,34 +87,18 @@ std::optional<double> window_run_ms(const QString &xyz_file, QStringList &comman
 
 } // namespace
 
-std::optional<RealRunResult> bench_real_run(const QString &xyz_file, int rounds, QString &failure)
+std::optional<PairedRatio> bench_real_run(const QString &xyz_file, int pairs, QString &failure)
 {
-    RealRunResult result;
-    result.rounds = rounds;
     QStringList command;
-    // The first run of xtb pays for loading it from disc; neither side should.
-    if (!window_run_ms(xyz_file, command, failure) || !direct_run_ms(command, xyz_file)) {
-        if (failure.isEmpty())
+    const auto window_side = [&] { return window_run_ms(xyz_file, command, failure); };
+    const auto alone_side = [&] {
+        const std::optional<double> elapsed = xtb_alone_ms(command, xyz_file);
+        if (!elapsed && failure.isEmpty())
             failure = u"xtb did not end well: "_s + command.join(u' ');
+        return elapsed;
+    };
+    // The first run of xtb pays for loading it from disc; neither side should.
+    if (!window_side() || !alone_side())
         return std::nullopt;
-    }
-
-    QList<double> window_times, direct_times, piped_times;
-    for (int round = 0; round < rounds; ++round) {
-        const std::optional<double> through_window = window_run_ms(xyz_file, command, failure);
-        const std::optional<double> direct = direct_run_ms(command, xyz_file);
-        const std::optional<double> piped = piped_run_ms(command, xyz_file);
-        if (!through_window || !direct || !piped) {
-            if (failure.isEmpty())
-                failure = u"xtb did not end well: "_s + command.join(u' ');
-            return std::nullopt;
-        }
-        window_times << *through_window;
-        direct_times << *direct;
-        piped_times << *piped;
-    }
-    result.window_ms = median(window_times);
-    result.direct_ms = median(direct_times);
-    result.piped_ms = median(piped_times);
-    return result;
+    return measure_pairs(pairs, window_side, alone_side);
 }

@@ -5,17 +5,18 @@
 #include "fake_lines.h"
 #include "median.h"
 #include "peak_memory.h"
-#include "support/fake_program.h"
 
-#include <QFileInfo>
 #include <QTextBlock>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int bare_runs_per_round = 3;
+// The bare read is short and so noisier than the window's run: each pair takes the median of
+// this many, one after the other.
+constexpr int bare_reads_per_pair = 3;
 
 // How many of the fake lines the pane shows, each whole and in its place after the command
 // echo, counted in the pane's plain text.
@@ -33,31 +34,18 @@ int fake_lines_in_pane(QPlainTextEdit *pane)
 } // namespace
 
 std::optional<StreamingResult> bench_streaming(
-    const QString &fake_xtb, const QString &xyz_file, int rounds)
+    const QString &fake_xtb, const QString &xyz_file, int pairs)
 {
-    FakePrograms fake;
-    const QString suffix = QFileInfo(fake_xtb).suffix();
-    const QString xtb_name = suffix.isEmpty() ? u"xtb"_s : u"xtb."_s + suffix;
-    if (!QFile::copy(fake_xtb, fake.path() + u'/' + xtb_name))
+    const FakeXtb fake(fake_xtb);
+    if (!fake.installed())
         return std::nullopt;
 
     StreamingResult result;
-    result.rounds = rounds;
     result.lines_in_pane = fake_line_count;
-    QList<double> bare_times;
     QList<TimedRun> window_runs;
-    for (int round = 0; round < rounds; ++round) {
-        // Alternated, so a change in the machine's load touches both sides alike. The bare read
-        // is short and so noisier: it gets more runs.
-        for (int bare_round = 0; bare_round < bare_runs_per_round; ++bare_round) {
-            const std::optional<double> bare = bare_read_ms({fake_xtb});
-            if (!bare)
-                return std::nullopt;
-            bare_times << *bare;
-        }
-
+    const TimedSide through_window = [&]() -> std::optional<double> {
         BenchWindow window(xyz_file);
-        const std::optional<TimedRun> run = window.run(/*watch_stalls=*/true);
+        const std::optional<TimedRun> run = window.run({.watch_stalls = true});
         if (!run)
             return std::nullopt;
         window_runs << *run;
@@ -65,17 +53,31 @@ std::optional<StreamingResult> bench_streaming(
         result.stalls_ms << run->longest_stall_ms;
         result.lines_in_pane
             = std::min(result.lines_in_pane, fake_lines_in_pane(window.pane_widget()));
-        if (round == rounds - 1)
+        if (window_runs.size() == pairs)
             result.peak_memory_bytes = peak_memory_bytes();
-    }
+        return run->milliseconds;
+    };
+    const TimedSide bare = [&]() -> std::optional<double> {
+        QList<double> reads;
+        for (int read = 0; read < bare_reads_per_pair; ++read) {
+            const std::optional<double> elapsed = bare_read_ms({fake_xtb});
+            if (!elapsed)
+                return std::nullopt;
+            reads << *elapsed;
+        }
+        return median(reads);
+    };
+    const std::optional<PairedRatio> ratio = measure_pairs(pairs, through_window, bare);
+    if (!ratio)
+        return std::nullopt;
+    result.ratio = *ratio;
 
-    result.bare_ms = median(bare_times);
-    result.bare_runs = static_cast<int>(bare_times.size());
-    std::sort(window_runs.begin(), window_runs.end(),
-        [](const TimedRun &a, const TimedRun &b) { return a.milliseconds < b.milliseconds; });
-    const TimedRun &middle = window_runs.at(window_runs.size() / 2);
-    result.window_ms = middle.milliseconds;
-    result.pane_updates = middle.pane_updates;
-    result.first_line_ms = middle.first_line_ms;
+    const auto nearest = std::min_element(
+        window_runs.cbegin(), window_runs.cend(), [&](const TimedRun &a, const TimedRun &b) {
+            return std::abs(a.milliseconds - ratio->with_ms)
+                < std::abs(b.milliseconds - ratio->with_ms);
+        });
+    result.pane_updates = nearest->pane_updates;
+    result.first_line_ms = nearest->first_line_ms;
     return result;
 }

@@ -65,22 +65,23 @@ StructureFrameResult bench_structure_frame(int frames)
     QImage image(view_size, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     // Each frame is timed beside the baseline, the same number of plain circles where the view
-    // draws its atoms, so that both see the same load on the machine.
-    QList<double> frame_times, flat_times;
-    for (int frame = 0; frame < frames; ++frame) {
-        view.rotate_by_drag({4, 1.5});
-        frame_times.append(time_ms([&] { view.render(&image); }));
-        flat_times.append(time_ms([&] {
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::gray);
-            for (int atom = 0; atom < result.atoms; ++atom)
-                painter.drawEllipse(view.atom_on_screen(atom), 6, 6);
-        }));
-    }
-    result.frame_ms = median(frame_times);
-    result.flat_ms = median(flat_times);
+    // draws its atoms, so that both see the same load on the machine. Painting cannot fail.
+    result.frame = *measure_pairs(
+        frames,
+        [&] {
+            view.rotate_by_drag({4, 1.5});
+            return time_ms([&] { view.render(&image); });
+        },
+        [&] {
+            return time_ms([&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::gray);
+                for (int atom = 0; atom < result.atoms; ++atom)
+                    painter.drawEllipse(view.atom_on_screen(atom), 6, 6);
+            });
+        });
     return result;
 }

@@ -1,6 +1,8 @@
 #include "calc/xtb_output_reader.h"
 
+#include <QByteArrayView>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -24,22 +26,58 @@ std::pair<QStringView, QStringView> first_word(QStringView text)
     return {text.first(end), text.sliced(end)};
 }
 
+// Room for any number xtb prints.
+using AsciiBuffer = std::array<char, 64>;
+
+// `word` as bytes when it is short and ASCII, as numbers are. Converted from bytes, a number
+// takes a tenth of the time: QStringView's conversions first check every character against the
+// locale's symbols, which was most of the reader's time.
+std::optional<QByteArrayView> as_ascii(QStringView word, AsciiBuffer &buffer)
+{
+    if (word.size() > qsizetype(buffer.size()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c > 0x7f)
+            return std::nullopt;
+        buffer[i] = char(c);
+    }
+    return QByteArrayView(buffer.data(), word.size());
+}
+
+// Whatever the bytes do not take ("NaN", which QStringView reads) goes the general way.
+std::optional<double> to_double(QStringView word)
+{
+    AsciiBuffer buffer;
+    bool ok = false;
+    double value = 0;
+    if (const std::optional<QByteArrayView> ascii = as_ascii(word, buffer))
+        value = ascii->toDouble(&ok);
+    if (!ok)
+        value = word.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 std::optional<double> number_at(QStringView text)
 {
-    bool ok = false;
-    const double value = first_word(text).first.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return to_double(first_word(text).first);
 }
 
 std::optional<int> whole_number_at(QStringView text)
 {
+    const QStringView word = first_word(text).first;
+    AsciiBuffer buffer;
     bool ok = false;
-    const int value = first_word(text).first.toInt(&ok);
+    int value = 0;
+    if (const std::optional<QByteArrayView> ascii = as_ascii(word, buffer))
+        value = ascii->toInt(&ok);
+    if (!ok)
+        value = word.toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 // The number after `label` when `text` begins with it.
-std::optional<double> value_after(QStringView text, QStringView label)
+std::optional<double> value_after(QStringView text, QLatin1StringView label)
 {
     return text.startsWith(label) ? number_at(text.sliced(label.size())) : std::nullopt;
 }
@@ -52,10 +90,10 @@ std::optional<QList<double>> numbers(QStringView text)
         const auto [word, rest] = first_word(text);
         if (word.isEmpty())
             return values;
-        bool ok = false;
-        values.append(word.toDouble(&ok));
-        if (!ok)
+        const std::optional<double> value = to_double(word);
+        if (!value)
             return std::nullopt;
+        values.append(*value);
         text = rest;
     }
 }
@@ -67,7 +105,7 @@ QString without_routine(QStringView message)
     qsizetype i = 0;
     while (i < message.size() && (message[i].isLetterOrNumber() || message[i] == u'_'))
         ++i;
-    if (i > 0 && message.sliced(i).startsWith(u": "))
+    if (i > 0 && message.sliced(i).startsWith(": "_L1))
         return message.sliced(i + 2).toString();
     return message.toString();
 }
@@ -101,7 +139,7 @@ std::optional<XtbEvent> XtbOutputReader::feed(QStringView line)
 
     switch (line[0].unicode()) {
     case u'.':
-        if (const qsizetype at = line.indexOf(u"CYCLE"); at > 0)
+        if (const qsizetype at = line.indexOf("CYCLE"_L1); at > 0)
             m_cycle = whole_number_at(line.sliced(at + 5)).value_or(m_cycle);
         break;
     case u'[':
@@ -110,18 +148,19 @@ std::optional<XtbEvent> XtbOutputReader::feed(QStringView line)
         read_block_line(line);
         break;
     case u'e':
-        if (line.startsWith(u"eigval :")) {
+        if (line.startsWith("eigval :"_L1)) {
             if (const auto values = numbers(line.sliced(8)); values && !values->isEmpty()) {
                 const double lowest = *std::min_element(values->cbegin(), values->cend());
                 m_result.lowest_frequency
                     = std::min(lowest, m_result.lowest_frequency.value_or(lowest));
             }
-        } else if (const auto minutes = value_after(line, u"estimated wall time")) {
+        } else if (const auto minutes = value_after(line, "estimated wall time"_L1)) {
             return HessianEstimate{*minutes};
         }
         break;
     case u'R':
-        if (line.startsWith(u"RMS gradient") && line.contains(u"INCOMPLETELY OPTIMIZED GEOMETRY")) {
+        if (line.startsWith("RMS gradient"_L1)
+            && line.contains("INCOMPLETELY OPTIMIZED GEOMETRY"_L1)) {
             const qsizetype colon = line.indexOf(u':');
             const XtbWarning warning{XtbWarning::Kind::IncompleteOptimisation,
                 first_word(line.sliced(colon + 1)).first.toString()};
@@ -144,15 +183,15 @@ std::optional<XtbEvent> XtbOutputReader::read_indented(QStringView text, qsizety
 
     switch (text[0].unicode()) {
     case u'*':
-        if (const auto energy = value_after(text, u"* total energy  :")) {
+        if (const auto energy = value_after(text, "* total energy  :"_L1)) {
             m_cycle_energy = *energy;
-        } else if (text.startsWith(u"*** GEOMETRY OPTIMIZATION CONVERGED AFTER")) {
+        } else if (text.startsWith("*** GEOMETRY OPTIMIZATION CONVERGED AFTER"_L1)) {
             m_result.optimisation = XtbResult::Optimisation::Converged;
             m_result.optimisation_cycles = whole_number_at(text.sliced(41)).value_or(m_cycle);
-        } else if (text.startsWith(u"*** FAILED TO CONVERGE GEOMETRY OPTIMIZATION IN")) {
+        } else if (text.startsWith("*** FAILED TO CONVERGE GEOMETRY OPTIMIZATION IN"_L1)) {
             m_result.optimisation = XtbResult::Optimisation::NotConverged;
             m_result.optimisation_cycles = whole_number_at(text.sliced(47)).value_or(m_cycle);
-        } else if (m_after_total && text.startsWith(u"* wall-time:")) {
+        } else if (m_after_total && text.startsWith("* wall-time:"_L1)) {
             // "0 d,  0 h,  0 min,  0.024 sec"
             static constexpr double seconds_per[] = {86400, 3600, 60, 1};
             double seconds = 0;
@@ -168,7 +207,7 @@ std::optional<XtbEvent> XtbOutputReader::read_indented(QStringView text, qsizety
         }
         break;
     case u'g':
-        if (const auto norm = value_after(text, u"gradient norm :"); norm && m_cycle > 0) {
+        if (const auto norm = value_after(text, "gradient norm :"_L1); norm && m_cycle > 0) {
             const OptimisationCycle cycle{m_cycle, m_cycle_energy, *norm};
             m_result.last_cycle = cycle;
             m_result.optimisation_cycles = m_cycle;
@@ -176,71 +215,71 @@ std::optional<XtbEvent> XtbOutputReader::read_indented(QStringView text, qsizety
         }
         break;
     case u':':
-        if (const auto cycles = value_after(text, u":   max. optcycles")) {
+        if (const auto cycles = value_after(text, ":   max. optcycles"_L1)) {
             m_optimisation_setup.max_cycles = int(*cycles);
-        } else if (const auto energy = value_after(text, u":   energy convergence")) {
+        } else if (const auto energy = value_after(text, ":   energy convergence"_L1)) {
             m_optimisation_setup.energy_threshold = *energy;
-        } else if (const auto gradient = value_after(text, u":   grad. convergence")) {
+        } else if (const auto gradient = value_after(text, ":   grad. convergence"_L1)) {
             m_optimisation_setup.gradient_threshold = *gradient;
             return m_optimisation_setup;
-        } else if (const auto count = value_after(text, u":  # imaginary freq.")) {
+        } else if (const auto count = value_after(text, ":  # imaginary freq."_L1)) {
             m_result.imaginary_count = int(*count);
-        } else if (const auto zpe = value_after(text, u":: zero point energy")) {
+        } else if (const auto zpe = value_after(text, ":: zero point energy"_L1)) {
             m_result.zero_point_energy = *zpe;
         }
         break;
     case u'|':
-        if (const auto energy = value_after(text, u"| TOTAL ENERGY"))
+        if (const auto energy = value_after(text, "| TOTAL ENERGY"_L1))
             m_result.total_energy = *energy;
-        else if (const auto enthalpy = value_after(text, u"| TOTAL ENTHALPY"))
+        else if (const auto enthalpy = value_after(text, "| TOTAL ENTHALPY"_L1))
             m_result.total_enthalpy = *enthalpy;
-        else if (const auto free_energy = value_after(text, u"| TOTAL FREE ENERGY"))
+        else if (const auto free_energy = value_after(text, "| TOTAL FREE ENERGY"_L1))
             m_result.total_free_energy = *free_energy;
-        else if (const auto norm = value_after(text, u"| GRADIENT NORM"))
+        else if (const auto norm = value_after(text, "| GRADIENT NORM"_L1))
             m_result.gradient_norm = *norm;
-        else if (const auto gap = value_after(text, u"| HOMO-LUMO GAP"))
+        else if (const auto gap = value_after(text, "| HOMO-LUMO GAP"_L1))
             m_result.homo_lumo_gap = *gap;
         break;
     case u't':
-        if (text == u"total:") {
+        if (text == "total:"_L1) {
             m_after_total = true;
-        } else if (const auto temperature = value_after(text, u"temperature /K     :")) {
+        } else if (const auto temperature = value_after(text, "temperature /K     :"_L1)) {
             m_md_setup.temperature = *temperature;
-        } else if (indent == 9 && text.startsWith(u"time (ps)")) {
+        } else if (indent == 9 && text.startsWith("time (ps)"_L1)) {
             m_in_md_table = true;
             m_result.md_setup = m_md_setup;
             return m_md_setup;
-        } else if (text.startsWith(u"thermostating problem")) {
+        } else if (text.startsWith("thermostating problem"_L1)) {
             add_warning(XtbWarning::Kind::ThermostatMissed);
         }
         break;
     case u'M':
-        if (const auto total = value_after(text, u"MD time /ps        :")) {
+        if (const auto total = value_after(text, "MD time /ps        :"_L1)) {
             m_md_setup.total_ps = *total;
-        } else if (text.startsWith(u"MD is unstable")) {
+        } else if (text.startsWith("MD is unstable"_L1)) {
             m_in_md_table = false;
             add_warning(XtbWarning::Kind::MdUnstable);
         }
         break;
     case u'd':
-        if (const auto step = value_after(text, u"dt /fs             :")) {
+        if (const auto step = value_after(text, "dt /fs             :"_L1)) {
             m_md_setup.step_fs = *step;
-        } else if (text.startsWith(u"dumpstep(trj) /fs  :")) {
+        } else if (text.startsWith("dumpstep(trj) /fs  :"_L1)) {
             // The interval in fs, then in steps.
             m_md_setup.trajectory_every
                 = whole_number_at(first_word(text.sliced(20)).second).value_or(0);
         }
         break;
     case u'm':
-        if (const auto steps = value_after(text, u"max steps          :"))
+        if (const auto steps = value_after(text, "max steps          :"_L1))
             m_md_setup.max_steps = int(*steps);
         break;
     case u'a':
-        if (text.startsWith(u"average properties"))
+        if (text.startsWith("average properties"_L1))
             m_in_md_table = false;
         break;
     case u'T':
-        if (const auto temperature = value_after(text, u"T                  :"))
+        if (const auto temperature = value_after(text, "T                  :"_L1))
             m_result.md_mean_temperature = *temperature;
         break;
     default:
@@ -270,17 +309,17 @@ void XtbOutputReader::read_block_line(QStringView line)
     // -2- Could not setup defaults
     // -1- solv_model_loadInternalParam: solvent: 'foo' is not parametrized
     // ########################################################################
-    if (line.startsWith(u"####")) {
+    if (line.startsWith("####"_L1)) {
         m_block = Block::None;
         return;
     }
-    if (line.startsWith(u"[ERROR]")) {
-        m_block = line == u"[ERROR] Program stopped due to fatal error" ? Block::FatalError
-                                                                        : Block::RuntimeError;
+    if (line.startsWith("[ERROR]"_L1)) {
+        m_block = line == "[ERROR] Program stopped due to fatal error"_L1 ? Block::FatalError
+                                                                          : Block::RuntimeError;
         return;
     }
-    if (line.startsWith(u"[WARNING]")) {
-        m_block = line == u"[WARNING] Please study the warnings concerning your input carefully"
+    if (line.startsWith("[WARNING]"_L1)) {
+        m_block = line == "[WARNING] Please study the warnings concerning your input carefully"_L1
             ? Block::InputWarnings
             : Block::RuntimeWarning;
         m_block_start = m_result.warnings.size();

@@ -13,10 +13,15 @@ namespace {
 constexpr double kcal_per_hartree = 627.5094740631;
 // A batch every tenth of a second keeps the chart live without redrawing for every point.
 constexpr int batch_ms = 100;
+// Out of sight a batch costs nearly as much as in view: a new range makes the chart measure its
+// axes' labels again, milliseconds each time. So a hidden chart catches up once a second, and at
+// once when it is shown.
+constexpr int hidden_batch_ms = 1000;
 
-// A curve keeps every point, but draws at most twice this many: more than a chart's width of
-// pixels shows nothing new and makes each redraw slower.
-constexpr qsizetype drawn_buckets = 150;
+// A curve keeps every point, but draws at most twice this many, a segment every few pixels of a
+// chart's width: more shows nothing new, and each segment of a curve is stroked on its own, which
+// made drawing three hundred of them most of a redraw.
+constexpr qsizetype drawn_buckets = 100;
 
 // Each run of neighbouring points shrunk to its lowest and highest, in their order, so that a
 // spike still shows.
@@ -64,7 +69,6 @@ ConvergenceChart::ConvergenceChart(QWidget *parent)
     setAccessibleName(u"收敛曲线"_s);
     chart()->legend()->setAlignment(Qt::AlignBottom);
     m_batch.setSingleShot(true);
-    m_batch.setInterval(batch_ms);
     connect(&m_batch, &QTimer::timeout, this, &ConvergenceChart::flush);
 }
 
@@ -149,7 +153,14 @@ void ConvergenceChart::add(Curve &curve, QPointF point, Range &y_range)
     m_x_range.include(point.x());
     y_range.include(point.y());
     if (!m_batch.isActive())
-        m_batch.start();
+        m_batch.start(isVisible() ? batch_ms : hidden_batch_ms);
+}
+
+void ConvergenceChart::showEvent(QShowEvent *event)
+{
+    QChartView::showEvent(event);
+    if (m_batch.isActive())
+        flush();
 }
 
 void ConvergenceChart::on_event(const XtbEvent &event)

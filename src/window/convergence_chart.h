@@ -16,8 +16,9 @@ class QValueAxis;
 // The live chart of a run: for an optimisation the energy (kcal/mol above the first cycle's) and
 // the gradient norm (logarithmic) against the cycle; for MD the temperature and the energies
 // (kcal/mol against the first) against the simulated time. Points come in as xtb writes them and
-// reach the chart together a few times a second, so a fast stream of cycles costs one redraw
-// per batch, not one per point; a long curve is drawn thinned to a few hundred points.
+// reach the chart together a few times a second (once a second while it is out of sight, and at
+// once when it is shown), so a fast stream of cycles costs one redraw per batch, not one per
+// point; a long curve is drawn thinned to some two hundred points.
 class ConvergenceChart final : public QChartView
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
     void on_md_frames(const QList<XyzFrame> &frames, int first_index);
     // Draws what has come in since the last batch; the batch timer calls it.
     void flush();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class Mode { Empty, Optimisation, Md };

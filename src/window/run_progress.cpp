@@ -6,10 +6,14 @@
 #include <QProgressBar>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// More often shows nothing a reader could follow, and costs a layout and a paint each time.
+constexpr int label_update_ms = 100;
 
 RunProgress::Clock steady_clock()
 {
@@ -50,6 +54,14 @@ RunProgress::RunProgress(QWidget *parent, Clock clock)
     m_bar->setRange(0, 1000);
     m_bar->setMaximumWidth(160);
     m_bar->hide();
+    m_label_update.setSingleShot(true);
+    m_label_update.setInterval(label_update_ms);
+    connect(&m_label_update, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_label_behind, false)) {
+            show_text();
+            m_label_update.start();
+        }
+    });
     hide();
 }
 
@@ -58,8 +70,13 @@ void RunProgress::begin()
     m_optimisation = OptimisationSetup{};
     m_md = MdSetup{};
     m_reached_ps = -1;
-    show_text({});
+    m_told = {};
+    m_label_update.stop();
+    m_label_behind = false;
+    show_text();
     m_bar->hide();
+    m_widest = {};
+    updateGeometry();
     show();
 }
 
@@ -70,7 +87,31 @@ void RunProgress::finish()
 
 QString RunProgress::text() const
 {
-    return m_label->text();
+    if (const auto *cycle = std::get_if<OptimisationCycle>(&m_told)) {
+        QString text = u"几何优化第 %1 步"_s.arg(cycle->cycle);
+        if (m_optimisation.max_cycles > 0)
+            text += u"（最多 %1 步）"_s.arg(m_optimisation.max_cycles);
+        text += u" · 梯度范数 "_s + QString::number(cycle->gradient_norm, 'g', 3);
+        if (m_optimisation.gradient_threshold > 0)
+            text += u"，收敛阈值 "_s + QString::number(m_optimisation.gradient_threshold, 'g', 3);
+        return text + u" Eh/bohr"_s;
+    }
+    if (const auto *md = std::get_if<MdReached>(&m_told)) {
+        const QString text
+            = u"MD 已模拟 %1 / %2 ps"_s.arg(md->time_ps, 0, 'f', 2).arg(m_md.total_ps, 0, 'f', 2);
+        return md->seconds_left ? text + u" · 约剩 "_s + duration_text(*md->seconds_left)
+                                : text + u" · 剩余时间估算中"_s;
+    }
+    if (const auto *estimate = std::get_if<HessianEstimate>(&m_told))
+        return u"计算 Hessian 中：xtb 估计需要 "_s + QString::number(estimate->wall_minutes, 'f', 2)
+            + u" 分钟"_s;
+    return {};
+}
+
+QSize RunProgress::sizeHint() const
+{
+    m_widest = m_widest.expandedTo(QWidget::sizeHint());
+    return m_widest;
 }
 
 int RunProgress::md_per_mille() const
@@ -78,10 +119,22 @@ int RunProgress::md_per_mille() const
     return m_bar->isHidden() ? -1 : m_bar->value();
 }
 
-void RunProgress::show_text(const QString &text)
+void RunProgress::tell(const Told &told)
 {
-    m_label->setText(text);
-    m_label->setAccessibleDescription(text);
+    m_told = told;
+    if (m_label_update.isActive()) {
+        m_label_behind = true;
+        return;
+    }
+    show_text();
+    m_label_update.start();
+}
+
+void RunProgress::show_text()
+{
+    const QString shown = text();
+    m_label->setText(shown);
+    m_label->setAccessibleDescription(shown);
 }
 
 void RunProgress::on_event(const XtbEvent &event)
@@ -90,21 +143,14 @@ void RunProgress::on_event(const XtbEvent &event)
         m_optimisation = *setup;
     } else if (const auto *cycle = std::get_if<OptimisationCycle>(&event)) {
         m_bar->hide();
-        QString text = u"几何优化第 %1 步"_s.arg(cycle->cycle);
-        if (m_optimisation.max_cycles > 0)
-            text += u"（最多 %1 步）"_s.arg(m_optimisation.max_cycles);
-        text += u" · 梯度范数 "_s + QString::number(cycle->gradient_norm, 'g', 3);
-        if (m_optimisation.gradient_threshold > 0)
-            text += u"，收敛阈值 "_s + QString::number(m_optimisation.gradient_threshold, 'g', 3);
-        show_text(text + u" Eh/bohr"_s);
+        tell(*cycle);
     } else if (const auto *setup = std::get_if<MdSetup>(&event)) {
         m_md = *setup;
     } else if (const auto *step = std::get_if<MdStep>(&event)) {
         md_reached(step->time_ps);
     } else if (const auto *estimate = std::get_if<HessianEstimate>(&event)) {
         m_bar->hide();
-        show_text(u"计算 Hessian 中：xtb 估计需要 "_s
-            + QString::number(estimate->wall_minutes, 'f', 2) + u" 分钟"_s);
+        tell(*estimate);
     }
 }
 
@@ -128,13 +174,11 @@ void RunProgress::md_reached(double time_ps)
     m_bar->setValue(int(std::lround(std::min(time_ps / m_md.total_ps, 1.0) * 1000)));
     m_bar->show();
 
-    QString text = u"MD 已模拟 %1 / %2 ps"_s.arg(time_ps, 0, 'f', 2).arg(m_md.total_ps, 0, 'f', 2);
+    MdReached reached{time_ps, std::nullopt};
     const double done_ps = time_ps - m_pace_start_ps;
     if (done_ps > 0 && now > m_pace_start_ms) {
         const double seconds_per_ps = (now - m_pace_start_ms) / 1000.0 / done_ps;
-        text += u" · 约剩 "_s + duration_text((m_md.total_ps - time_ps) * seconds_per_ps);
-    } else {
-        text += u" · 剩余时间估算中"_s;
+        reached.seconds_left = (m_md.total_ps - time_ps) * seconds_per_ps;
     }
-    show_text(text);
+    tell(reached);
 }

@@ -7,6 +7,7 @@
 #include "drawing/program_folders.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -89,6 +90,8 @@ private:
     void add_draw_button();
     // Queues a message and shows it at once.
     void output(const QString &message);
+    // Queues xtb's lines; the pane shows them within a few hundredths of a second.
+    void show_run_lines(const QString &text);
     QString task() const;
     void take_selection(const QString &path);
     // Shows the chosen input in the results' structure view, or why it cannot be shown yet.
@@ -133,6 +136,8 @@ private:
     QString m_work_dir;
     QString file_path;
     QStringList output_queue;
+    QElapsedTimer m_pane_updated; // since the pane's last update
+    bool m_pane_update_due = false; // show_run_lines has asked for an update that has not come
     const QString author_info;
     QString default_md_inp;
     // The calculation's programs and the one state value that every action reads.

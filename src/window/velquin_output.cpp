@@ -7,15 +7,57 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// xtb writes its output line by line, hundreds of small writes a second. The pane takes them in
+// at most this often, laid out and painted once for many of them: more often shows nothing more
+// on a screen, while each update lays out and paints the pane and its scroll bar anew.
+constexpr int pane_update_ms = 20;
+// A read this large is part of a flood, which the pane takes in read by read: gathering reads
+// that large would only make each update longer.
+constexpr qsizetype flood_read_chars = 16 * 1024;
+
+// Laying out a flood is mostly shaping its text, which xtb's Latin, Greek and Chinese letters do
+// not need in a monospace font; the font engine still shapes the scripts that require it.
+QTextCharFormat unshaped_text()
+{
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
+    return format;
+}
+
+} // namespace
 
 void Velquin::output(const QString &message)
 {
     queue_output(message);
     update_output_once();
+}
+
+void Velquin::show_run_lines(const QString &text)
+{
+    queue_output(text);
+    // A fast stream keeps the event loop too busy for timers to come on time, so a read that
+    // finds the last update long enough ago makes the next one itself.
+    if (text.size() >= flood_read_chars || !m_pane_updated.isValid()
+        || m_pane_updated.hasExpired(pane_update_ms)) {
+        update_output_once();
+        return;
+    }
+    if (std::exchange(m_pane_update_due, true))
+        return;
+    QTimer::singleShot(pane_update_ms, &m_runs, [this] {
+        m_pane_update_due = false;
+        update_output_once();
+    });
 }
 
 void Velquin::update_output_once()
@@ -43,9 +85,10 @@ void Velquin::update_output_once()
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(text, unshaped_text());
     document->setUndoRedoEnabled(true);
     output_queue.clear();
+    m_pane_updated.start();
     QScrollBar *bar = output_text->verticalScrollBar();
     bar->setValue(bar->maximum());
 }

@@ -35,10 +35,8 @@ void Velquin::connect_runs()
 {
     QObject::connect(&m_runs, &RunControl::converted, &m_runs,
         [this](const CapturedRun &run) { on_converted(run); });
-    QObject::connect(&m_runs, &RunControl::lines, &m_runs, [this](const QString &text) {
-        queue_output(text);
-        update_output_once();
-    });
+    QObject::connect(&m_runs, &RunControl::lines, &m_runs,
+        [this](const QString &text) { show_run_lines(text); });
     QObject::connect(&m_runs, &RunControl::xtb_ended, &m_runs,
         [this](const RunEnd &end, const XtbResult &result) { on_xtb_ended(end, result); });
     QObject::connect(&m_runs, &RunControl::progress, &m_runs,

@@ -139,6 +139,18 @@ private slots:
         QCOMPARE(energy->at(energy->count() - 1).x(), 5000.0);
     }
 
+    void out_of_sight_it_catches_up_when_shown()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        feed(chart, u"opt_ethanol.out"_s);
+        // Hidden behind the output, it waits for its slower batch; shown, it draws at once.
+        QCOMPARE(series_named(chart, u"能量"_s)->count(), 0);
+        chart.show();
+        QCOMPARE(series_named(chart, u"能量"_s)->count(), 6);
+        QVERIFY(painted_in(chart, series_named(chart, u"能量"_s)));
+    }
+
     void a_new_run_starts_empty()
     {
         ConvergenceChart chart;

@@ -1,6 +1,7 @@
 #include "calc/xtb_output.h"
 #include "window/run_progress.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,38 @@ private slots:
         // The next run starts blank.
         progress.begin();
         QCOMPARE(progress.text(), QString());
+    }
+
+    void shows_a_fast_stream_of_cycles_without_following_each()
+    {
+        RunProgress progress;
+        progress.begin();
+        const auto *label = progress.findChild<QLabel *>();
+        progress.on_event(OptimisationCycle{1, -11.39, 0.02});
+        const QString first = label->text();
+        QCOMPARE(first, progress.text());
+        for (int cycle = 2; cycle <= 1000; ++cycle)
+            progress.on_event(OptimisationCycle{cycle, -11.39, 0.02 / cycle});
+        // The label catches up a tenth of a second later, with the last cycle.
+        QCOMPARE(label->text(), first);
+        QVERIFY(progress.text().startsWith(u"几何优化第 1000 步"_s));
+        QTRY_COMPARE(label->text(), progress.text());
+    }
+
+    void keeps_its_widest_size_during_a_run()
+    {
+        RunProgress progress;
+        progress.begin();
+        const auto *label = progress.findChild<QLabel *>();
+        progress.on_event(OptimisationCycle{1000, -11.39, 0.000123456});
+        const int wide = progress.sizeHint().width();
+        // Were it to follow each narrower text, the window's columns would shift at every cycle.
+        progress.on_event(OptimisationCycle{1001, -11.39, 0.1});
+        QTRY_COMPARE(label->text(), progress.text());
+        QCOMPARE(progress.sizeHint().width(), wide);
+        progress.finish();
+        progress.begin();
+        QVERIFY(progress.sizeHint().width() < wide);
     }
 
     void duration_in_words_data()
