@@ -288,7 +288,7 @@ private slots:
                                                 << refused << 400 << qint64(-1) << qint64(-1);
         QTest::newRow("no colon") << QByteArray("GET / HTTP/1.1\r\nHost\r\n\r\n") << refused << 400
                                   << qint64(-1) << qint64(-1);
-        QTest::newRow("nul in a value") << QByteArray("GET / HTTP/1.1\r\nHost: a\0b\r\n\r\n", 31)
+        QTest::newRow("nul in a value") << QByteArray("GET / HTTP/1.1\r\nHost: a\0b\r\n\r\n", 29)
                                         << refused << 400 << qint64(-1) << qint64(-1);
         QTest::newRow("carriage return in a value")
             << QByteArray("GET / HTTP/1.1\r\nHost: a\rb\r\n\r\n") << refused << 400 << qint64(-1)
