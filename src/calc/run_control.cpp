@@ -1,5 +1,6 @@
 #include "calc/run_control.h"
 
+#include "cluster/cluster_run.h"
 #include "tools/captured_process.h"
 #include "tools/structure_export.h"
 
@@ -35,13 +36,28 @@ void RunControl::convert(const QString &input_file, const QString &output_file)
 void RunControl::start_xtb(
     const QStringList &command, const QString &xyz_file, const QProcessEnvironment &environment)
 {
+    start(new XtbRun(command, xyz_file, environment, this));
+}
+
+void RunControl::start_cluster(
+    const ClusterProfile &profile, const QStringList &command, const QString &xyz_file)
+{
+    start(new ClusterRun(profile, command, xyz_file, this));
+}
+
+void RunControl::take_up(const FollowedJob &job)
+{
+    start(new ClusterRun(job, this));
+}
+
+void RunControl::start(CalculationRun *run)
+{
     Q_ASSERT(m_state != RunState::Running && m_state != RunState::Exporting);
     drop_stopped_run();
     m_state = RunState::Running;
-    auto *run = new XtbRun(command, xyz_file, environment, this);
     m_run = run;
     m_reader = {};
-    connect(run, &XtbRun::lines, this, [this, run](const QString &text) {
+    connect(run, &CalculationRun::lines, this, [this, run](const QString &text) {
         if (run == m_run) {
             emit lines(text);
             for (const XtbEvent &event : m_reader.feed_text(text))
@@ -51,7 +67,12 @@ void RunControl::start_xtb(
             emit lines(text);
         }
     });
-    connect(run, &XtbRun::ended, this, [this, run](const RunEnd &end) { on_xtb_ended(run, end); });
+    connect(run, &CalculationRun::notice, this, [this, run](const QString &text) {
+        if (run == m_run || (run == m_stopped && m_state == RunState::Stopping))
+            emit notice(text);
+    });
+    connect(run, &CalculationRun::ended, this,
+        [this, run](const RunEnd &end) { on_run_ended(run, end); });
     run->start();
 }
 
@@ -86,7 +107,17 @@ void RunControl::finish()
     m_state = m_stopped ? RunState::Stopping : RunState::Idle;
 }
 
-void RunControl::on_xtb_ended(XtbRun *run, const RunEnd &end)
+QStringList RunControl::jobs_followed_here() const
+{
+    QStringList folders;
+    for (const ClusterRun *run : findChildren<ClusterRun *>(Qt::FindDirectChildrenOnly)) {
+        if (!run->has_ended())
+            folders << run->job().job_folder;
+    }
+    return folders;
+}
+
+void RunControl::on_run_ended(CalculationRun *run, const RunEnd &end)
 {
     // The run may not be deleted while it is still inside its own signal.
     run->deleteLater();
@@ -108,7 +139,7 @@ void RunControl::drop_stopped_run()
     // once it has ended.
     if (m_stopped) {
         m_stopped->disconnect(this);
-        connect(m_stopped, &XtbRun::ended, m_stopped, &QObject::deleteLater);
+        connect(m_stopped, &CalculationRun::ended, m_stopped, &QObject::deleteLater);
         m_stopped = nullptr;
     }
 }

@@ -2,10 +2,10 @@
 
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_run.h"
+#include "cluster/followed_jobs.h"
 #include "tools/obabel.h"
 
 #include <QObject>
-#include <QPointer>
 
 class CapturedProcess;
 
@@ -14,21 +14,23 @@ class CapturedProcess;
 enum class RunState {
     Idle, // nothing runs (a stopped xtb may still be ending, see Stopping)
     Converting, // obabel converts the input to XYZ
-    Running, // xtb has been started and has not ended
+    Running, // xtb (here or as a cluster job) has been started and has not ended
     Stopping, // xtb was asked to stop and has not ended yet; a new run may start
     Exporting, // xtb has ended and obabel exports the optimised structure
 };
 
-// Owns the programs of a calculation: the conversion, xtb and the export. A program's handle is
-// dropped the moment it has ended, and a stopped xtb that is still ending is kept apart from the
-// run that may start after it, so no handle ever names a program that is gone or not the
-// current one. Everything it reports arrives through the event loop, never inside a call.
+// Owns the programs of a calculation: the conversion, the run of xtb (here or on a cluster) and
+// the export. A program's handle is dropped the moment it has ended, and a stopped run that is
+// still ending is kept apart from the run that may start after it, so no handle ever names a
+// program that is gone or not the current one. Everything it reports arrives through the event
+// loop, never inside a call.
 class RunControl final : public QObject
 {
     Q_OBJECT
 
 public:
     explicit RunControl(QObject *parent = nullptr);
+    // Local programs end with the window; cluster jobs go on, and stay in the followed list.
     ~RunControl() override;
 
     RunState state() const { return m_state; }
@@ -40,6 +42,12 @@ public:
     // Idle, Stopping or Converting → Running.
     void start_xtb(const QStringList &command, const QString &xyz_file,
         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    // The same, as a job on the profile's cluster; `command` is the one that would run here.
+    void start_cluster(
+        const ClusterProfile &profile, const QStringList &command, const QString &xyz_file);
+    // Idle or Stopping → Running: follows a job submitted earlier to its end and fetches what it
+    // wrote, as a run.
+    void take_up(const FollowedJob &job);
     // Running → Stopping when xtb is running; false (and nothing changes) when it has not
     // started yet or has ended already.
     bool stop();
@@ -50,10 +58,16 @@ public:
     // before a program started: → Idle (Stopping while a stopped xtb is still ending).
     void finish();
 
+    // The job folders of the cluster jobs that runs of this object still follow: the current
+    // run, a stopped one, and stopped ones that a newer run has pushed aside, until they end.
+    QStringList jobs_followed_here() const;
+
 signals:
     void converted(const CapturedRun &run);
     // xtb's lines of the current run, and of a stopped run until another run starts.
     void lines(const QString &text);
+    // Velquin's own words on the run (a cluster job's progress), at the same times as `lines`.
+    void notice(const QString &text);
     // What the current xtb's lines tell as they arrive.
     void progress(const XtbEvent &event);
     // The end of the current xtb with what its output said; a stopped run's end is not reported.
@@ -61,12 +75,13 @@ signals:
     void exported(const QString &report);
 
 private:
-    void on_xtb_ended(XtbRun *run, const RunEnd &end);
+    void start(CalculationRun *run);
+    void on_run_ended(CalculationRun *run, const RunEnd &end);
     void drop_stopped_run();
 
     RunState m_state = RunState::Idle;
-    XtbRun *m_run = nullptr; // the current xtb, a child of this object
-    XtbOutputReader m_reader; // of the current xtb's output
-    XtbRun *m_stopped = nullptr; // a stopped xtb still ending, a child of this object
+    CalculationRun *m_run = nullptr; // the current run, a child of this object
+    XtbOutputReader m_reader; // of the current run's output
+    CalculationRun *m_stopped = nullptr; // a stopped run still ending, a child of this object
     CapturedProcess *m_helper = nullptr; // obabel converting or exporting, a child of this object
 };

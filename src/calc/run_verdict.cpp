@@ -1,5 +1,6 @@
 #include "calc/run_verdict.h"
 
+#include <QHash>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -116,20 +117,50 @@ RunVerdict failed(const QStringList &errors, const QStringList &warnings)
     return verdict;
 }
 
+// The line on how Slurm ended a job; empty for a local run, a completed job, and a job that
+// Slurm no longer knew.
+QString scheduler_line(const QString &state)
+{
+    if (state.isEmpty() || state == u"COMPLETED"_s)
+        return {};
+    const QString words = scheduler_state_words(state);
+    if (words.isEmpty())
+        return u"Slurm：作业结束时的状态为 "_s + state;
+    return u"Slurm：作业"_s + words + u"（"_s + state + u"）"_s;
+}
+
 } // namespace
+
+QString scheduler_state_words(const QString &state)
+{
+    static const QHash<QString, QString> words{
+        {u"TIMEOUT"_s, u"超出时间限制"_s},
+        {u"CANCELLED"_s, u"已取消"_s},
+        {u"NODE_FAIL"_s, u"节点故障"_s},
+        {u"OUT_OF_MEMORY"_s, u"内存不足"_s},
+        {u"FAILED"_s, u"退出码不为零"_s},
+        {u"PREEMPTED"_s, u"被抢占"_s},
+        {u"BOOT_FAIL"_s, u"节点启动失败"_s},
+        {u"DEADLINE"_s, u"超过截止时间"_s},
+    };
+    return words.value(state);
+}
 
 RunVerdict run_verdict(const RunEnd &end, const XtbResult &result)
 {
+    const QString scheduler = scheduler_line(end.scheduler_state);
     if (end.kind == RunEnd::Kind::Failed) {
         RunVerdict verdict;
         verdict.outcome = RunVerdict::Outcome::Failed;
         verdict.headline = u"计算失败"_s;
         verdict.status = verdict.headline;
-        verdict.notes = QStringList{end.failure};
-        verdict.pane = u"计算失败：\n"_s + end.failure + u'\n';
+        if (!scheduler.isEmpty())
+            verdict.notes << scheduler;
+        verdict.notes << end.failure;
+        verdict.pane = u"计算失败：\n"_s + verdict.notes.join(u'\n') + u'\n';
         return verdict;
     }
-    if (end.exit_code == 0)
+    if (end.exit_code == 0 && scheduler.isEmpty())
         return completed(result);
     if (end.stop_requested) {
         RunVerdict verdict;
@@ -138,7 +169,11 @@ RunVerdict run_verdict(const RunEnd &end, const XtbResult &result)
         verdict.status = verdict.headline;
         return verdict;
     }
-    QStringList errors{u"xtb 异常退出，退出码 "_s + QString::number(end.exit_code)};
+    QStringList errors;
+    if (!scheduler.isEmpty())
+        errors << scheduler;
+    if (end.exit_code != 0)
+        errors << u"xtb 异常退出，退出码 "_s + QString::number(end.exit_code);
     if (end.exit_code < 0)
         errors << signal_text(-end.exit_code);
     if (!result.fatal_error.isEmpty())

@@ -21,5 +21,11 @@ struct RunVerdict
 };
 
 // The verdict from how the run ended and what xtb printed. A stop that xtb obeyed is a stop,
-// whatever its exit status; a negative exit code is the signal that ended xtb.
+// whatever its exit status; a negative exit code is the signal that ended xtb. A cluster job
+// that Slurm ended otherwise than COMPLETED never counts as done, whatever its exit status
+// (a job cancelled while it waited has none but 0), and Slurm's reason leads the report.
 RunVerdict run_verdict(const RunEnd &end, const XtbResult &result);
+
+// What a scheduler's final job state means, in a few words ("超出时间限制" for TIMEOUT); empty
+// for states it does not know.
+QString scheduler_state_words(const QString &state);

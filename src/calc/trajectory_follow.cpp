@@ -18,7 +18,8 @@ void TrajectoryFollow::start(const QString &path)
 {
     m_path = path;
     m_offset = 0;
-    m_reader = {};
+    m_reported = 0;
+    m_stream = {};
     m_poll.start();
 }
 
@@ -28,6 +29,8 @@ void TrajectoryFollow::finish()
         return;
     read_appended();
     m_poll.stop();
+    // A last frame cut short by a stop is no frame; the whole ones have been reported.
+    report(m_stream.finish().frames);
 }
 
 void TrajectoryFollow::read_appended()
@@ -37,12 +40,21 @@ void TrajectoryFollow::read_appended()
         return; // not written yet
     if (file.size() < m_offset) {
         m_offset = 0;
-        m_reader = {};
+        m_reported = 0;
+        m_stream = {};
     }
     if (!file.seek(m_offset))
         return;
     const QByteArray bytes = file.readAll();
     m_offset += bytes.size();
-    for (const TrajectoryFrame &each : m_reader.feed(bytes))
-        emit frame(each);
+    report(m_stream.feed(bytes));
+}
+
+void TrajectoryFollow::report(const QList<XyzFrame> &whole)
+{
+    if (whole.isEmpty())
+        return;
+    const int first = m_reported;
+    m_reported += int(whole.size());
+    emit frames(whole, first);
 }

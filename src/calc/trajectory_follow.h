@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calc/trajectory_reader.h"
+#include "chem/xyz.h"
 
 #include <QObject>
 #include <QTimer>
 
 // Follows xtb.trj while an MD run writes it: a few times a second it reads what has been
-// appended and reports each frame once it is whole. A file that shrinks was begun anew.
+// appended and reports the frames that have become whole. A file that shrinks was begun anew.
 class TrajectoryFollow final : public QObject
 {
     Q_OBJECT
@@ -16,17 +16,20 @@ public:
 
     // Follows `path` from its start.
     void start(const QString &path);
-    // Reads what is left, then stops following.
+    // Reads what is left, the last frame included, then stops following.
     void finish();
 
 signals:
-    void frame(const TrajectoryFrame &frame);
+    // Whole frames in file order; `first_index` is the first one's place in the file from 0.
+    void frames(const QList<XyzFrame> &frames, int first_index);
 
 private:
     void read_appended();
+    void report(const QList<XyzFrame> &whole);
 
     QString m_path;
     qint64 m_offset = 0;
-    TrajectoryReader m_reader;
+    int m_reported = 0;
+    TrajectoryStream m_stream;
     QTimer m_poll;
 };

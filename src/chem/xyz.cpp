@@ -55,15 +55,19 @@ struct Parsed
     QList<XyzFrame> frames;
     qsizetype lines_used = 0; // up to the end of the last frame in `frames`
     QString error;
+    // Whether the frames are followed by velocity lines, once a frame has shown it.
+    std::optional<bool> velocities;
 };
 
 // `whole_file` false: the file may still be growing and every line given is complete. A frame
-// then counts only once the line after it shows it is over, and running out of lines inside a
-// frame is no error.
-Parsed parse_frames(
-    const QList<QByteArrayView> &lines, qsizetype first_line_number, bool whole_file)
+// then counts once its last line is there, but until the first frame has shown whether
+// velocities follow the atoms, only once the line after it shows it is over. Running out of
+// lines inside a frame is then no error.
+Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_number,
+    bool whole_file, std::optional<bool> velocities = std::nullopt)
 {
     Parsed parsed;
+    parsed.velocities = velocities;
     const auto fail = [&](const QString &error) {
         parsed.error = error;
         return parsed;
@@ -116,8 +120,10 @@ Parsed parse_frames(
             frame.molecule.atoms.append(atom.atom);
             ++at;
         }
-        if (at == lines.size() && !whole_file)
+        if (at == lines.size() && !whole_file && parsed.velocities != false)
             return parsed;
+        if (at < lines.size() && !parsed.velocities)
+            parsed.velocities = is_velocity_line(lines[at]);
         if (at < lines.size() && is_velocity_line(lines[at])) {
             const qsizetype first_velocity = at;
             while (at < lines.size() && at - first_velocity < count && is_velocity_line(lines[at]))
@@ -159,7 +165,8 @@ QList<XyzFrame> TrajectoryStream::feed(QByteArrayView appended)
         --complete;
     const QByteArrayView whole_lines = QByteArrayView(m_pending).first(complete);
     const QList<QByteArrayView> lines = split_lines(whole_lines);
-    const Parsed parsed = parse_frames(lines, m_lines_before, false);
+    const Parsed parsed = parse_frames(lines, m_lines_before, false, m_velocities);
+    m_velocities = parsed.velocities;
     if (!parsed.error.isEmpty()) {
         m_error = parsed.error;
         return {};

@@ -32,9 +32,10 @@ struct XyzRead
 XyzRead read_xyz(const QByteArray &bytes);
 
 // Reads the frames of an XYZ file while a program is still writing it (xtb.trj during an MD
-// run), from the pieces appended to it in order. Each frame is returned once, when it is whole:
-// a frame is known to be whole when the line after it has arrived, so the newest one waits for
-// the next frame or for finish().
+// run), from the pieces appended to it in order. Each frame is returned once, when it is whole.
+// Velocity lines may follow a frame's atoms, so the first frame is known to be whole only when
+// the line after it has arrived (or at finish()); every later one is whole at its last atom, or
+// at its last velocity line when the first frame had them.
 class TrajectoryStream
 {
 public:
@@ -53,6 +54,7 @@ private:
     QByteArray m_pending; // the bytes after the last frame returned
     qsizetype m_lines_before = 0; // lines of the file before m_pending
     qsizetype m_frames_read = 0;
+    std::optional<bool> m_velocities; // known after the first frame
     QString m_error;
 };
 

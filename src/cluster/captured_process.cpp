@@ -36,6 +36,15 @@ void run_captured(QObject *owner, const QString &program, const QStringList &arg
             run.error_output = process->readAllStandardError();
             finish(run);
         });
+    // QProcess's destructor still reports the end of a program it kills, and the callbacks name
+    // the owner, whose members are gone by the time its children are deleted (a window closed
+    // during a cluster job). So the program ends in silence as soon as the owner starts to go.
+    QObject::connect(owner, &QObject::destroyed, process, [process, report] {
+        *report = {};
+        process->disconnect();
+        process->kill();
+        process->waitForFinished();
+    });
     if (!working_folder.isEmpty())
         process->setWorkingDirectory(working_folder);
     process->start(program, arguments);

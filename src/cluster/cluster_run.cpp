@@ -1,9 +1,10 @@
 #include "cluster/cluster_run.h"
 
+#include "calc/run_verdict.h"
 #include "cluster/job_folder.h"
-#include "cluster/local_job_host.h"
+#include "cluster/job_host.h"
+#include "cluster/program_settings.h"
 #include "cluster/slurm_answers.h"
-#include "cluster/ssh_job_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSettings>
 #include <filesystem>
 #include <system_error>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-JobHost *make_host(const ClusterProfile &profile, QObject *parent)
-{
-    if (profile.local_login)
-        return new LocalJobHost(parent);
-    return new SshJobHost(profile, parent);
-}
 
 // The files the command reads besides the XYZ file: those named after "--input".
 QStringList input_files(const QStringList &command)
@@ -41,21 +34,6 @@ QString job_name(const QString &xyz_file)
 {
     static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
     return u"velquin-"_s + QFileInfo(xyz_file).completeBaseName().replace(unsafe, u"_"_s);
-}
-
-QString state_words(const QString &state)
-{
-    static const QHash<QString, QString> words{
-        {u"TIMEOUT"_s, u"超出时间限制"_s},
-        {u"CANCELLED"_s, u"已取消"_s},
-        {u"NODE_FAIL"_s, u"节点故障"_s},
-        {u"OUT_OF_MEMORY"_s, u"内存不足"_s},
-        {u"FAILED"_s, u"退出码不为零"_s},
-        {u"PREEMPTED"_s, u"被抢占"_s},
-        {u"BOOT_FAIL"_s, u"节点启动失败"_s},
-        {u"DEADLINE"_s, u"超过截止时间"_s},
-    };
-    return words.value(state);
 }
 
 bool is_plain_file_name(const QString &name)
@@ -80,7 +58,7 @@ ClusterRun::ClusterRun(
         parent_folder += u'/';
     m_job.job_folder = parent_folder
         + job_folder_name(QDateTime::currentDateTime(), QRandomGenerator::system()->generate());
-    m_host = make_host(m_job.profile, this);
+    m_host = make_job_host(m_job.profile, this);
     m_poll.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
 }
@@ -89,7 +67,7 @@ ClusterRun::ClusterRun(FollowedJob job, QObject *parent)
     : CalculationRun(parent)
     , m_job(std::move(job))
 {
-    m_host = make_host(m_job.profile, this);
+    m_host = make_job_host(m_job.profile, this);
     m_poll.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
 }
@@ -117,7 +95,7 @@ void ClusterRun::start()
 
 bool ClusterRun::child_running() const
 {
-    return m_phase == Phase::Following;
+    return m_phase == Phase::Submitting || m_phase == Phase::Following;
 }
 
 void ClusterRun::stop()
@@ -163,7 +141,7 @@ void ClusterRun::take_job_id(const QString &job_id)
 {
     m_job.job_id = job_id;
     m_phase = Phase::Following;
-    QSettings settings;
+    ProgramSettings settings;
     add_followed_job(settings, m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
     if (m_stop_requested)
@@ -184,11 +162,15 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     if (!error.isEmpty())
         return fail(error);
     m_offset += output.size();
+    const QueueAnswer queue = parse_squeue_state(squeue);
+    const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
+    // Slurm's state was read before the output, so a change of state goes before the lines.
+    if (live)
+        show_live_state(queue);
     const QString text = m_decoder.take_lines(output);
     if (!text.isEmpty())
         emit lines(text);
 
-    const QueueAnswer queue = parse_squeue_state(squeue);
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
         if (queue.text != m_shown_query_error)
@@ -198,17 +180,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
         return;
     }
     m_shown_query_error.clear();
-    if (queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state)) {
-        const QString shown = queue.state == u"PENDING"_s || queue.state == u"CONFIGURING"_s
-            ? u"排队中"_s
-            : queue.state == u"RUNNING"_s || queue.state == u"COMPLETING"_s ? u"运行中"_s
-                                                                            : queue.state;
-        if (shown != m_shown_state) {
-            m_shown_state = shown;
-            const QString reason
-                = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
-            emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
-        }
+    if (live) {
         m_poll.start(poll_interval_ms);
         return;
     }
@@ -225,16 +197,24 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     if (state.isEmpty())
         emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
     else if (state != u"COMPLETED"_s) {
-        QString why = state_words(state);
+        QString why = scheduler_state_words(state);
         const QString reason = record ? record->reason : queue.reason;
         if (!reason.isEmpty())
             why += (why.isEmpty() ? QString() : u"，"_s) + reason;
         emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
             m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
     }
-    if (!exit_code)
-        emit notice(u"作业 %1 没有留下退出码\n"_s.arg(m_job.job_id));
-    fetch(exit_code.value_or(-1), state);
+    fetch(exit_code, state);
+}
+
+void ClusterRun::show_live_state(const QueueAnswer &queue)
+{
+    const QString shown = live_state_words(queue.state);
+    if (shown == m_shown_state)
+        return;
+    m_shown_state = shown;
+    const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
+    emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
 }
 
 void ClusterRun::cancel()
@@ -250,7 +230,7 @@ void ClusterRun::cancel()
     });
 }
 
-void ClusterRun::fetch(int exit_code, const QString &state)
+void ClusterRun::fetch(std::optional<int> exit_code, const QString &state)
 {
     m_phase = Phase::Fetching;
     m_host->fetch(m_job.job_folder, job_bookkeeping_files() + m_job.uploaded,
@@ -261,7 +241,8 @@ void ClusterRun::fetch(int exit_code, const QString &state)
         });
 }
 
-void ClusterRun::store(const QList<JobFile> &files, int exit_code, const QString &state)
+void ClusterRun::store(
+    const QList<JobFile> &files, std::optional<int> exit_code, const QString &state)
 {
     QStringList names;
     for (const JobFile &file : files) {
@@ -276,9 +257,14 @@ void ClusterRun::store(const QList<JobFile> &files, int exit_code, const QString
     emit notice(names.isEmpty()
             ? u"作业文件夹里没有结果文件\n"_s
             : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
-    QSettings settings;
+    ProgramSettings settings;
     remove_followed_job(settings, m_job.job_folder);
-    const RunEnd end{RunEnd::Kind::Exited, exit_code, m_stop_requested, {}, state};
+    // Without an exit status nobody can tell whether xtb finished: the job may never have run
+    // (cancelled while it waited) or its node may have died.
+    const RunEnd end = exit_code
+        ? RunEnd{RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state}
+        : RunEnd{RunEnd::Kind::Failed, -1, m_stop_requested,
+            u"作业 %1 没有留下退出码，无法判断 xtb 是否正常结束。"_s.arg(m_job.job_id), state};
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
         return finish(end);
     m_host->remove(m_job.job_folder, [this, end](const QString &error) {

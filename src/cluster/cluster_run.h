@@ -6,8 +6,10 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 class JobHost;
+struct QueueAnswer;
 struct JobFile;
 
 // One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
@@ -30,7 +32,8 @@ public:
     // Enters the input's folder (the export afterwards names its files relative to it), then
     // submits or takes up the job.
     void start() override;
-    // True from the job's submission until its end has been seen.
+    // True from the submission until the job's end has been seen: a stop during the submission
+    // cancels the job as soon as it has an id.
     bool child_running() const override;
     // Cancels the job with scancel; asked before the job has an id, cancels it once it has one.
     // The run then ends as usual, with what the job wrote fetched.
@@ -38,6 +41,8 @@ public:
 
     // The job as followed; its id is empty until sbatch has taken it.
     const FollowedJob &job() const { return m_job; }
+    // True once `ended` has been emitted.
+    bool has_ended() const { return m_phase == Phase::Ended; }
 
     // The pause between two looks at the job.
     static constexpr int poll_interval_ms = 1000;
@@ -50,9 +55,10 @@ private:
     void look();
     void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
         const QByteArray &exit_record, const QByteArray &output);
+    void show_live_state(const QueueAnswer &queue);
     void cancel();
-    void fetch(int exit_code, const QString &state);
-    void store(const QList<JobFile> &files, int exit_code, const QString &state);
+    void fetch(std::optional<int> exit_code, const QString &state);
+    void store(const QList<JobFile> &files, std::optional<int> exit_code, const QString &state);
     void finish(const RunEnd &end);
     void fail(const QString &description);
     QString where() const;

@@ -1,6 +1,16 @@
 #include "cluster/job_host.h"
 
+#include "cluster/local_job_host.h"
+#include "cluster/ssh_job_host.h"
+
 using namespace Qt::StringLiterals;
+
+JobHost *make_job_host(const ClusterProfile &profile, QObject *parent)
+{
+    if (profile.local_login)
+        return new LocalJobHost(parent);
+    return new SshJobHost(profile, parent);
+}
 
 QString folder_missing_text(const QString &where)
 {

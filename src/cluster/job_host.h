@@ -48,6 +48,11 @@ public:
     virtual QString where(const QString &job_folder) const = 0;
 };
 
+struct ClusterProfile;
+
+// The host that the profile names: this machine when it is the login node, else ssh.
+JobHost *make_job_host(const ClusterProfile &profile, QObject *parent);
+
 // Texts shared by both kinds of host.
 QString folder_missing_text(const QString &where);
 QString folder_not_made_text(const QString &where, const QString &why);

@@ -57,6 +57,15 @@ bool is_final_job_state(const QString &state)
     return final_states.contains(state);
 }
 
+QString live_state_words(const QString &state)
+{
+    if (state == u"PENDING"_s || state == u"CONFIGURING"_s)
+        return u"排队中"_s;
+    if (state == u"RUNNING"_s || state == u"COMPLETING"_s)
+        return u"运行中"_s;
+    return state;
+}
+
 std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer)
 {
     const QString text = QString::fromUtf8(answer).trimmed();

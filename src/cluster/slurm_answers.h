@@ -28,6 +28,9 @@ QueueAnswer parse_squeue_state(const QByteArray &answer);
 // True for the states after which a job never runs again.
 bool is_final_job_state(const QString &state);
 
+// A state before the end as the pane shows it: "排队中", "运行中", or Slurm's own word.
+QString live_state_words(const QString &state);
+
 // `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
 struct JobRecord
 {

@@ -2,6 +2,7 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/failure.h"
+#include "drawing/guarded_server.h"
 #include "drawing/index_page.h"
 #include "drawing/request_rules.h"
 #include "drawing/smiles_export.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <atomic>
 #include <httplib.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using httplib::Request;
@@ -17,14 +19,10 @@ using httplib::Response;
 
 namespace {
 
-constexpr const char *loopback = "127.0.0.1";
-
-// Header names the HTTP library adds to a request for its own use; they are not the client's.
-bool is_library_header(const std::string &name)
-{
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
-        || name == "LOCAL_PORT";
-}
+constexpr const char *ipv4_loopback = "127.0.0.1";
+constexpr const char *ipv6_loopback = "::1";
+// A free port for 0 is one the system picks on 127.0.0.1; another program may hold it on ::1.
+constexpr int free_port_tries = 20;
 
 QByteArray bytes(const std::string &text)
 {
@@ -35,10 +33,8 @@ QByteArray bytes(const std::string &text)
 void log_request_info(const Request &request, const QString &body)
 {
     HeaderLines lines;
-    for (const auto &[name, value] : request.headers) {
-        if (!is_library_header(name))
-            lines.append({bytes(name), bytes(value)});
-    }
+    for (const auto &[name, value] : request.headers)
+        lines.append({bytes(name), bytes(value)});
     qCDebug(app_log, "Headers: %s", qUtf8Printable(header_lines_for_log(lines)));
     qCDebug(app_log, "Body: %s", qUtf8Printable(body));
 }
@@ -114,21 +110,61 @@ Body read_body(const Request &request, Response &response, const httplib::Conten
     return body;
 }
 
-std::string request_line(const Request &request, const Response &response)
+// Answers a failure that escaped a handler with 500 and logs it with its trace.
+void answer_exception(const Request &, Response &response, std::exception_ptr exception)
 {
-    return u"%1 \"%2 %3 %4\" %5"_s
-        .arg(QString::fromStdString(request.remote_addr), escape_for_log(bytes(request.method)),
-            escape_for_log(bytes(request.target)), escape_for_log(bytes(request.version)))
-        .arg(response.status)
-        .toStdString();
+    QString description = u"unknown failure"_s;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const Failure &failure) {
+        description = failure.description();
+        qCCritical(app_log, "Unhandled failure: %s\n%s", qUtf8Printable(description),
+            qUtf8Printable(failure.trace()));
+    } catch (const std::exception &error) {
+        description = QString::fromLocal8Bit(error.what());
+        qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
+    } catch (...) {
+        qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
+    }
+    response.status = 500;
+    response.set_content("Error: " + description.toStdString(), "text/plain; charset=utf-8");
+}
+
+// A system without IPv6 has no [::1] that another program could take.
+bool has_ipv6_loopback()
+{
+    std::atomic<int> connections = 0;
+    return GuardedServer({}, connections).bind_to_any_port(ipv6_loopback) >= 0;
+}
+
+Failure address_taken(const char *host, int port)
+{
+    return Failure(u"无法在 %1:%2 上监听（端口可能已被占用）"_s.arg(
+        QLatin1StringView(host), QString::number(port)));
 }
 
 } // namespace
 
 struct DrawingServer::Impl
 {
+    Impl(const DrawingSettings &fixed_settings, const ServerLimits &fixed_limits)
+        : settings(fixed_settings)
+        , limits(fixed_limits)
+    {
+        const bool ipv4_static = configure(ipv4);
+        const bool ipv6_static = configure(ipv6);
+        if (!ipv4_static || !ipv6_static) {
+            qCWarning(app_log, "Static folder missing: %s",
+                qUtf8Printable(QDir(settings.base_dir).filePath(u"static"_s)));
+        }
+    }
+
     DrawingSettings settings;
-    httplib::Server app;
+    ServerLimits limits;
+    std::atomic<int> connections = 0; // of both listeners together
+    GuardedServer ipv4{limits, connections};
+    GuardedServer ipv6{limits, connections};
+    bool with_ipv6 = true;
     std::atomic<int> port = 0;
 
     // Answers what no handler of the library is to see: a foreign host, another method on a
@@ -189,7 +225,7 @@ struct DrawingServer::Impl
         switch (body.state) {
         case Body::Complete:
             result = export_smiles(bytes(request.get_header_value("Content-Type")), body.bytes,
-                settings.work_dir, QDateTime::currentSecsSinceEpoch());
+                settings.work_dir, QDateTime::currentSecsSinceEpoch(), limits.obabel_time);
             break;
         case Body::TooLarge:
             result = body_too_large();
@@ -211,6 +247,35 @@ struct DrawingServer::Impl
         response.status = page.status;
         response.set_content(page.body.toStdString(), page.content_type.toStdString());
     }
+
+    // Registers the routes and hooks on one listener; false when the static folder is missing.
+    bool configure(GuardedServer &app)
+    {
+        app.set_socket_options(exclusive_address);
+        app.set_payload_max_length(size_t(max_export_body));
+
+        app.set_pre_routing_handler([this](const Request &request, Response &response) {
+            return before_routing(request, response);
+        });
+        app.Get("/", [this](const Request &, Response &response) { index_route(response); });
+        const auto with_body = [this](const Request &request, Response &response,
+                                   const httplib::ContentReader &reader) {
+            this->with_body(request, response, reader);
+        };
+        app.Post(".*", with_body);
+        app.Put(".*", with_body);
+        app.Patch(".*", with_body);
+        app.Delete(".*", with_body);
+        app.set_exception_handler(answer_exception);
+        app.set_logger([](const Request &request, const Response &response) {
+            const std::string line = request.method + ' ' + request.target + ' ' + request.version;
+            qCInfo(server_log, "%s",
+                qUtf8Printable(
+                    access_record(bytes(request.remote_addr), bytes(line), response.status)));
+        });
+        const QString static_dir = QDir(settings.base_dir).filePath(u"static"_s);
+        return app.set_mount_point("/static", static_dir.toStdString());
+    }
 };
 
 DrawingSettings drawing_settings(const ProgramFolders &folders)
@@ -225,76 +290,58 @@ DrawingSettings drawing_settings(const ProgramFolders &folders)
     return settings;
 }
 
-DrawingServer::DrawingServer(const DrawingSettings &settings)
-    : m(std::make_unique<Impl>())
-{
-    m->settings = settings;
-    httplib::Server &app = m->app;
-    app.set_socket_options(exclusive_address);
-    app.set_payload_max_length(size_t(max_export_body));
-    const QString static_dir = QDir(settings.base_dir).filePath(u"static"_s);
-    if (!app.set_mount_point("/static", static_dir.toStdString()))
-        qCWarning(app_log, "Static folder missing: %s", qUtf8Printable(static_dir));
-
-    app.set_pre_routing_handler([this](const Request &request, Response &response) {
-        return m->before_routing(request, response);
-    });
-    app.Get("/", [this](const Request &, Response &response) { m->index_route(response); });
-    const auto with_body
-        = [this](const Request &request, Response &response, const httplib::ContentReader &reader) {
-              m->with_body(request, response, reader);
-          };
-    app.Post(".*", with_body);
-    app.Put(".*", with_body);
-    app.Patch(".*", with_body);
-    app.Delete(".*", with_body);
-
-    app.set_exception_handler([](const Request &, Response &response,
-                                  std::exception_ptr exception) {
-        QString description = u"unknown failure"_s;
-        try {
-            std::rethrow_exception(exception);
-        } catch (const Failure &failure) {
-            description = failure.description();
-            qCCritical(app_log, "Unhandled failure: %s\n%s", qUtf8Printable(description),
-                qUtf8Printable(failure.trace()));
-        } catch (const std::exception &error) {
-            description = QString::fromLocal8Bit(error.what());
-            qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
-        } catch (...) {
-            qCCritical(app_log, "Unhandled failure: %s", qUtf8Printable(description));
-        }
-        response.status = 500;
-        response.set_content("Error: " + description.toStdString(), "text/plain; charset=utf-8");
-    });
-    app.set_logger([](const Request &request, const Response &response) {
-        qCInfo(server_log, "%s", request_line(request, response).c_str());
-    });
-}
+DrawingServer::DrawingServer(const DrawingSettings &settings, const ServerLimits &limits)
+    : m(std::make_unique<Impl>(settings, limits))
+{ }
 
 DrawingServer::~DrawingServer() = default;
 
 int DrawingServer::bind(int port)
 {
-    const int bound = port == 0 ? m->app.bind_to_any_port(loopback)
-                                : (m->app.bind_to_port(loopback, port) ? port : -1);
-    if (bound < 0) {
-        throw Failure(u"无法在 %1:%2 上监听（端口可能已被占用）"_s.arg(QLatin1StringView(loopback))
-                          .arg(port));
+    m->with_ipv6 = has_ipv6_loopback();
+    if (!m->with_ipv6)
+        qCWarning(server_log, "No IPv6 loopback on this system: serving 127.0.0.1 only");
+    for (int attempt = 1;; ++attempt) {
+        const int bound = port == 0 ? m->ipv4.bind_to_any_port(ipv4_loopback)
+                                    : (m->ipv4.bind_to_port(ipv4_loopback, port) ? port : -1);
+        if (bound < 0)
+            throw address_taken(ipv4_loopback, port);
+        if (!m->with_ipv6 || m->ipv6.bind_to_port(ipv6_loopback, bound)) {
+            m->port = bound;
+            return bound;
+        }
+        m->ipv4.halt();
+        if (port != 0 || attempt == free_port_tries)
+            throw address_taken("[::1]", bound);
     }
-    m->port = bound;
-    return bound;
 }
 
 bool DrawingServer::serve()
 {
-    qCInfo(server_log, "Running on http://%s:%d", loopback, int(m->port));
-    return m->app.listen_after_bind();
+    const int port = m->port;
+    if (!m->with_ipv6) {
+        qCInfo(server_log, "Running on http://%s:%d", ipv4_loopback, port);
+        return m->ipv4.listen_after_bind();
+    }
+    qCInfo(server_log, "Running on http://%s:%d and http://[::1]:%d", ipv4_loopback, port, port);
+    // Both listeners end together: one that fails takes the other down with it.
+    std::atomic<bool> served = true;
+    std::thread second([this, &served] {
+        if (!m->ipv6.listen_after_bind())
+            served = false;
+        m->ipv4.halt();
+    });
+    if (!m->ipv4.listen_after_bind())
+        served = false;
+    m->ipv6.halt();
+    second.join();
+    return served;
 }
 
 void DrawingServer::stop()
 {
-    m->app.stop();
+    m->ipv4.halt();
+    m->ipv6.halt();
 }
 
 void run_server(const ProgramFolders &folders)

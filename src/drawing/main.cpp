@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-// The drawing server as a program of its own: 127.0.0.1, port 5000, and the same resource
-// folder and `molecules` folder as the window started from the same place.
+// The drawing server as a program of its own: 127.0.0.1 and [::1], port 5000, and the same
+// resource folder and `molecules` folder as the window started from the same place.
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);

@@ -1,5 +1,7 @@
 #include "drawing/request_rules.h"
 
+#include "drawing/drawing_log.h"
+
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -33,25 +35,9 @@ bool is_safe_static_path(QByteArrayView path)
 QString escape_for_log(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\')
-            escaped += u"\\\\"_s;
-        else if (u == u'\n')
-            escaped += u"\\n"_s;
-        else if (u == u'\r')
-            escaped += u"\\r"_s;
-        else if (u == u'\t')
-            escaped += u"\\t"_s;
-        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
-            escaped += u"\\u%1"_s.arg(int(u), 4, 16, QLatin1Char('0'));
-        else
-            escaped += c;
-    }
-    return escaped;
+    QString text = decoder(bytes);
+    // Backslashes first, so that an escape the client wrote cannot pass for one of ours.
+    return escape_controls(text.replace(u'\\', u"\\\\"_s));
 }
 
 QString header_lines_for_log(const HeaderLines &headers)
@@ -62,6 +48,13 @@ QString header_lines_for_log(const HeaderLines &headers)
             + (is_secret_header(name) ? u"[redacted]"_s : escape_for_log(value)) + u"\\r\\n"_s;
     }
     return lines;
+}
+
+QString access_record(QByteArrayView address, QByteArrayView request_line, int status)
+{
+    // Joined, not filled into a pattern: a request line may hold "%1" itself.
+    return escape_for_log(address) + u" \""_s + escape_for_log(request_line) + u"\" "_s
+        + QString::number(status);
 }
 
 bool is_own_host(QByteArrayView host, int port)

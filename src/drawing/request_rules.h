@@ -17,8 +17,13 @@ QString escape_for_log(QByteArrayView bytes);
 // browser sends every cookie of "localhost" to every port of it.
 QString header_lines_for_log(const HeaderLines &headers);
 
-// True when a Host header names this server: localhost, 127.0.0.1 or [::1] with `port`. Anything
-// else may be a foreign page that reached the loopback server through DNS rebinding.
+// The server's record of an answer: the client's address, the request line as sent (escaped)
+// in quotes, and the answer's status.
+QString access_record(QByteArrayView address, QByteArrayView request_line, int status);
+
+// True when a Host header, as sent, names this server: localhost, 127.0.0.1 or [::1] with
+// `port`. Anything else may be a foreign page that reached the loopback server through DNS
+// rebinding.
 bool is_own_host(QByteArrayView host, int port);
 
 // True for the JSON media type, with or without parameters (application/json,

@@ -2,7 +2,8 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/request_rules.h"
-#include "tools/obabel.h"
+#include "drawing/timed_run.h"
+#include "drawing/xyz_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,10 @@ ExportResult failure(const QString &message)
     return {false, {}, message};
 }
 
+// The SMILES text of a request, in the platform's encoding, or why the request is refused.
 struct ParsedBody
 {
-    std::optional<QString> smiles; // missing when the member is absent or not text
+    QByteArray smiles;
     QString error; // non-empty when the body is refused
 };
 
@@ -40,8 +42,16 @@ ParsedBody parse_body(QByteArrayView content_type, QByteArrayView body)
         return {{}, u"请求体必须是 JSON 对象"_s};
     const auto member = json.find("smiles");
     if (member == json.end() || !member->is_string())
-        return {};
-    return {QString::fromStdString(member->get<std::string>()), {}};
+        return {{}, u"请求中缺少文本成员 \"smiles\""_s};
+    const QString smiles = QString::fromStdString(member->get<std::string>());
+    // A SMILES file holds one molecule a line: a line break would export several at once.
+    if (smiles.contains(u'\n') || smiles.contains(u'\r'))
+        return {{}, u"SMILES 中不能有换行：一次只能导出一个分子"_s};
+    QStringEncoder encoder(QStringEncoder::System);
+    QByteArray text = encoder(smiles);
+    if (encoder.hasError())
+        return {{}, u"SMILES 含有本机编码无法表示的字符"_s};
+    return {text, {}};
 }
 
 // Claims a set of names no other export uses: the SMILES file is created exclusively, and a
@@ -68,12 +78,22 @@ std::optional<ExportFiles> claim_files(
     return std::nullopt;
 }
 
-// obabel's standard output goes where the server's goes; its error output is kept for the
-// answer and still written to the log stream.
-CapturedRun run_obabel(const QStringList &arguments)
+// obabel's standard output goes where the server's goes; the start of its error output is kept
+// for the answer and logged a record a line.
+TimedRun run_obabel(const QStringList &arguments, std::chrono::milliseconds time_limit)
 {
-    const CapturedRun run = run_to_end(u"obabel"_s, arguments, StandardOutput::Forwarded);
-    write_to_log_stream(run.error_output);
+    const TimedRun run
+        = run_with_time_limit(u"obabel"_s, arguments, time_limit, max_obabel_error_text);
+    for (QByteArray line : run.error_output.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            qCInfo(obabel_log, "%s", qUtf8Printable(escape_for_log(line)));
+    }
+    if (run.error_bytes_dropped > 0) {
+        qCInfo(obabel_log, "(%lld more bytes of error output not kept)",
+            static_cast<long long>(run.error_bytes_dropped));
+    }
     return run;
 }
 
@@ -82,24 +102,51 @@ QString command_text(const QStringList &arguments)
     return (QStringList{u"obabel"_s} + arguments).join(u' ');
 }
 
-ExportResult convert(const ExportFiles &files)
+// obabel's error output for an answer: ": " and the text, or nothing.
+QString error_details(const TimedRun &run)
+{
+    QString text = QString::fromLocal8Bit(run.error_output).trimmed();
+    if (run.error_bytes_dropped > 0)
+        text += u"…（另有 %1 字节未显示）"_s.arg(run.error_bytes_dropped);
+    return text.isEmpty() ? QString() : u": "_s + text;
+}
+
+QString seconds_text(std::chrono::milliseconds time)
+{
+    return QString::number(double(time.count()) / 1000.0);
+}
+
+// Patterns are filled in one pass throughout: a path or obabel's text may hold "%1" itself.
+ExportResult convert(const ExportFiles &files, std::chrono::milliseconds time_limit)
 {
     const QStringList arguments = gen3d_arguments(files);
-    const CapturedRun run = run_obabel(arguments);
+    const TimedRun run = run_obabel(arguments, time_limit);
     if (!run.start_error.isEmpty())
         return failure(u"无法启动 obabel: "_s + run.start_error);
-    const QString error_text = QString::fromLocal8Bit(run.error_output).trimmed();
-    const QString details = error_text.isEmpty() ? QString() : u": "_s + error_text;
+    const QString details = error_details(run);
+    if (run.timed_out) {
+        return failure(
+            u"obabel 未在 %1 秒内完成，已被终止%2"_s.arg(seconds_text(time_limit), details));
+    }
     if (run.crashed)
         return failure(u"命令 %1 异常结束%2"_s.arg(command_text(arguments), details));
     if (run.exit_code != 0) {
-        return failure(u"命令 %1 退出状态为 %2%3"_s.arg(command_text(arguments))
-                           .arg(run.exit_code)
-                           .arg(details));
+        return failure(u"命令 %1 退出状态为 %2%3"_s.arg(
+            command_text(arguments), QString::number(run.exit_code), details));
     }
     // obabel reports most failures ("0 molecules converted") with status 0 and an empty file.
     if (QFileInfo(files.obabel_output).size() == 0)
         return failure(u"obabel 未能生成三维结构"_s + details);
+    // obabel also ends with status 0 when the disk is full, leaving a cut-off file.
+    QFile output(files.obabel_output);
+    if (!output.open(QIODevice::ReadOnly)) {
+        return failure(u"无法读取 %1: %2"_s.arg(
+            QDir::toNativeSeparators(files.obabel_output), output.errorString()));
+    }
+    const std::optional<QString> problem = xyz_record_problem(output);
+    output.close();
+    if (problem)
+        return failure(u"obabel 写出的 XYZ 文件有误（磁盘已满时也会如此）: "_s + *problem);
     if (!QFile::rename(files.obabel_output, files.xyz_file)) {
         return failure(u"无法把 %1 改名为 %2"_s.arg(QDir::toNativeSeparators(files.obabel_output),
             QDir::toNativeSeparators(files.xyz_file)));
@@ -108,6 +155,17 @@ ExportResult convert(const ExportFiles &files)
         return failure(u"无法删除 SMILES 文件 "_s + QDir::toNativeSeparators(files.smiles_file));
     }
     return {true, QDir::toNativeSeparators(QFileInfo(files.xyz_file).absoluteFilePath()), {}};
+}
+
+ExportResult write_and_convert(const ExportFiles &files, QFile &smiles, const QByteArray &text,
+    std::chrono::milliseconds time_limit)
+{
+    if (smiles.write(text) != text.size() || !smiles.flush()) {
+        return failure(u"无法写入 SMILES 文件 %1: %2"_s.arg(
+            QDir::toNativeSeparators(files.smiles_file), smiles.errorString()));
+    }
+    smiles.close();
+    return convert(files, time_limit);
 }
 
 } // namespace
@@ -126,8 +184,8 @@ QStringList gen3d_arguments(const ExportFiles &files)
     return {files.smiles_file, u"-O"_s, files.obabel_output, u"--gen3d"_s};
 }
 
-ExportResult export_smiles(
-    QByteArrayView content_type, QByteArrayView body, const QString &work_dir, qint64 seconds)
+ExportResult export_smiles(QByteArrayView content_type, QByteArrayView body,
+    const QString &work_dir, qint64 seconds, std::chrono::milliseconds time_limit)
 {
     if (body.size() > max_export_body)
         return body_too_large();
@@ -140,18 +198,13 @@ ExportResult export_smiles(
     const std::optional<ExportFiles> files = claim_files(work_dir, seconds, smiles, error);
     if (!files)
         return failure(error);
-    if (!parsed.smiles)
-        return failure(u"请求中缺少文本成员 \"smiles\""_s);
-    QStringEncoder encoder(QStringEncoder::System);
-    const QByteArray text = encoder(*parsed.smiles);
-    if (encoder.hasError())
-        return failure(u"SMILES 含有本机编码无法表示的字符"_s);
-    if (smiles.write(text) != text.size() || !smiles.flush()) {
-        return failure(u"无法写入 SMILES 文件 %1: %2"_s.arg(
-            QDir::toNativeSeparators(files->smiles_file), smiles.errorString()));
+    const ExportResult result = write_and_convert(*files, smiles, parsed.smiles, time_limit);
+    if (!result.success) {
+        smiles.close();
+        QFile::remove(files->smiles_file);
+        QFile::remove(files->obabel_output);
     }
-    smiles.close();
-    return convert(*files);
+    return result;
 }
 
 ExportResult body_too_large()

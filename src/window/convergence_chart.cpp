@@ -188,11 +188,16 @@ void ConvergenceChart::on_event(const XtbEvent &event)
     }
 }
 
-void ConvergenceChart::on_frame(const TrajectoryFrame &frame)
+void ConvergenceChart::on_md_frames(const QList<XyzFrame> &frames, int first_index)
 {
     set_mode(Mode::Md);
-    add(m_potential, {m_md_setup.frame_ps(frame.index), relative_energy(frame.energy)},
-        m_right_range);
+    for (qsizetype at = 0; at < frames.size(); ++at) {
+        if (const std::optional<FrameEnergy> energy = frame_energy(frames[at].comment)) {
+            add(m_potential,
+                {m_md_setup.frame_ps(first_index + int(at)), relative_energy(energy->energy)},
+                m_right_range);
+        }
+    }
 }
 
 void ConvergenceChart::flush()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc/trajectory_reader.h"
 #include "calc/xtb_output.h"
+#include "chem/xyz.h"
 
 #include <QChartView>
 #include <QList>
@@ -29,8 +29,9 @@ public:
     // Empties the chart for a new run.
     void clear();
     void on_event(const XtbEvent &event);
-    // Frames of xtb.trj add the potential energy between the MD lines, which come every 200 steps.
-    void on_frame(const TrajectoryFrame &frame);
+    // Frames of xtb.trj add the potential energy between the MD lines, which come every 200
+    // steps; `first_index` is the first frame's place in the file.
+    void on_md_frames(const QList<XyzFrame> &frames, int first_index);
     // Draws what has come in since the last batch; the batch timer calls it.
     void flush();
 

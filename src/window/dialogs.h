@@ -1,7 +1,10 @@
 #pragma once
 
+#include "cluster/cluster_profile.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every modal box and file dialog of the window goes through this interface, so that tests
 // can answer them without a real modal window.
@@ -22,5 +25,11 @@ public:
     // Empty when cancelled.
     virtual QString save_file(
         const QString &title, const QStringList &filters, const QString &default_suffix)
+        = 0;
+
+    // The dialog "集群配置" showing `profile`; `taken_names` are the other profiles' names. The
+    // profile as the user left it, or nothing when cancelled.
+    virtual std::optional<ClusterProfile> edit_cluster_profile(
+        const ClusterProfile &profile, const QStringList &taken_names)
         = 0;
 };

@@ -1,5 +1,6 @@
 #include "window/file_saving.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -16,4 +17,17 @@ QString save_through_dialog(
         return path;
     dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, request.failure + u'\n' + file.errorString());
     return {};
+}
+
+QString save_picture_through_dialog(Dialogs &dialogs, const std::function<QImage()> &picture)
+{
+    const SaveRequest request{u"保存图片"_s, {u"PNG Files (*.png)"_s, u"所有文件 (*.*)"_s},
+        u"png"_s, u"保存图片失败："_s};
+    return save_through_dialog(dialogs, request, [&picture] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture().save(&buffer, "PNG");
+        return png;
+    });
 }

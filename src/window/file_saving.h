@@ -3,6 +3,7 @@
 #include "window/dialogs.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,3 +21,6 @@ struct SaveRequest
 // Returns the path written; empty when the user cancelled or the write failed.
 QString save_through_dialog(
     Dialogs &dialogs, const SaveRequest &request, const std::function<QByteArray()> &bytes);
+
+// The same for a picture, saved as PNG: `picture` is drawn only once a path has been chosen.
+QString save_picture_through_dialog(Dialogs &dialogs, const std::function<QImage()> &picture);

@@ -1,5 +1,7 @@
 #include "window/qt_dialogs.h"
 
+#include "window/cluster_profile_dialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -39,4 +41,14 @@ QString QtDialogs::save_file(
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<ClusterProfile> QtDialogs::edit_cluster_profile(
+    const ClusterProfile &profile, const QStringList &taken_names)
+{
+    ClusterProfileDialog dialog(*this, taken_names, m_owner);
+    dialog.set_profile(profile);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.profile();
 }

@@ -1,38 +1,91 @@
 #include "window/results_panel.h"
 
 #include "window/convergence_chart.h"
+#include "window/frequency_panel.h"
 #include "window/result_summary.h"
+#include "window/structure_panel.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
-ResultsPanel::ResultsPanel(QWidget *parent)
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString md_trajectory_title = u"MD 轨迹（xtb.trj）"_s;
+
+QString optimised_caption(XtbResult::Optimisation optimisation)
+{
+    if (optimisation == XtbResult::Optimisation::NotConverged)
+        return u"优化未收敛：最后一步的结构（xtbopt.xyz）"_s;
+    return u"优化后的结构（xtbopt.xyz）"_s;
+}
+
+} // namespace
+
+ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_summary(new ResultSummary)
     , m_chart(new ConvergenceChart)
+    , m_structure(new StructurePanel(dialogs))
+    , m_frequencies(new FrequencyPanel(dialogs))
+    , m_pages(new QTabWidget)
+    , m_problems(new QLabel)
 {
-    m_summary->setObjectName(QStringLiteral("result_summary"));
-    m_chart->setObjectName(QStringLiteral("convergence_chart"));
+    m_summary->setObjectName(u"result_summary"_s);
+    m_chart->setObjectName(u"convergence_chart"_s);
+    // Tall enough for its axes' labels beside a summary that would take all the room it gets.
+    m_chart->setMinimumHeight(280);
+    m_structure->setObjectName(u"structure_panel"_s);
+    m_frequencies->setObjectName(u"frequency_panel"_s);
+    m_pages->setObjectName(u"result_pages"_s);
+    m_problems->setObjectName(u"result_problems"_s);
+    m_problems->setWordWrap(true);
+    m_problems->setStyleSheet(u"color: #C00000"_s);
+    m_problems->hide();
+
     // A long list of warnings scrolls instead of squeezing the chart away.
     auto *summary_area = new QScrollArea;
     summary_area->setWidget(m_summary);
     summary_area->setWidgetResizable(true);
     summary_area->setFrameShape(QFrame::NoFrame);
-    auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(summary_area);
-    split->addWidget(m_chart);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    auto *overview = new QSplitter(Qt::Vertical);
+    overview->addWidget(summary_area);
+    overview->addWidget(m_chart);
+    overview->setStretchFactor(0, 2);
+    overview->setStretchFactor(1, 3);
+
+    m_pages->setDocumentMode(true);
+    m_pages->addTab(overview, u"概要"_s);
+    m_pages->addTab(m_structure, u"结构"_s);
+    m_pages->addTab(m_frequencies, u"频率"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_problems);
+
+    connect(m_frequencies, &FrequencyPanel::displaced_structure_chosen, this,
+        &ResultsPanel::input_offered);
+}
+
+void ResultsPanel::show_input(const QString &name, const StructureRead &read)
+{
+    if (read.molecule)
+        m_structure->show_structure(*read.molecule, u"输入结构："_s + name);
+    else
+        m_structure->show_nothing(u"无法显示 %1：%2"_s.arg(name, read.error));
 }
 
 void ResultsPanel::begin_run()
 {
     m_summary->clear();
     m_chart->clear();
+    m_structure->clear_trajectory();
+    m_frequencies->clear();
+    m_problems->hide();
 }
 
 void ResultsPanel::on_event(const XtbEvent &event)
@@ -40,13 +93,25 @@ void ResultsPanel::on_event(const XtbEvent &event)
     m_chart->on_event(event);
 }
 
-void ResultsPanel::on_frame(const TrajectoryFrame &frame)
+void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index)
 {
-    m_chart->on_frame(frame);
+    m_chart->on_md_frames(frames, first_index);
+    m_structure->append_trajectory(md_trajectory_title, frames);
 }
 
-void ResultsPanel::show_result(const RunVerdict &verdict, const XtbResult &result)
+void ResultsPanel::show_result(
+    const RunVerdict &verdict, const XtbResult &result, const RunResults &files)
 {
     m_chart->flush();
     m_summary->show_result(verdict, result);
+    if (!files.optimisation_path.isEmpty()) {
+        m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,
+            int(files.optimisation_path.size()) - 1);
+    }
+    if (files.optimised)
+        m_structure->show_structure(*files.optimised, optimised_caption(result.optimisation));
+    m_frequencies->set_modes(files.modes, files.vibrating);
+    m_frequencies->offer_displaced_structure(files.displaced_structure);
+    m_problems->setText(u"读取结果文件时出错：\n"_s + files.problems.join(u'\n'));
+    m_problems->setVisible(!files.problems.isEmpty());
 }

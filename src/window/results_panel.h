@@ -1,30 +1,48 @@
 #pragma once
 
+#include "calc/run_results.h"
 #include "calc/run_verdict.h"
-#include "calc/trajectory_reader.h"
 #include "calc/xtb_output.h"
 
 #include <QWidget>
 
 class ConvergenceChart;
+class Dialogs;
+class FrequencyPanel;
+class QLabel;
+class QTabWidget;
 class ResultSummary;
+class StructurePanel;
 
-// The "结果" tab: the summary of the last run that ended, above the live chart of the run that
-// goes on or went last. Fed by values only.
+// The "结果" tab, about the molecule of the last run, in three pages: "概要" (the summary of the
+// run that ended last above the live chart of the run that goes on or went last), "结构" (the
+// input or the optimised structure, and the run's trajectory) and "频率" (modes, their motion and
+// the IR spectrum). Fed by values only.
 class ResultsPanel final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ResultsPanel(QWidget *parent = nullptr);
+    explicit ResultsPanel(Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Empties both for a run that starts now.
+    // The structure chosen as input, named `name`, or why it cannot be shown.
+    void show_input(const QString &name, const StructureRead &read);
+    // Empties what belongs to the last run, for a run that starts now.
     void begin_run();
     void on_event(const XtbEvent &event);
-    void on_frame(const TrajectoryFrame &frame);
-    void show_result(const RunVerdict &verdict, const XtbResult &result);
+    // Frames of xtb.trj as the MD writes them; `first_index` is the first one's place in it.
+    void on_md_frames(const QList<XyzFrame> &frames, int first_index);
+    void show_result(const RunVerdict &verdict, const XtbResult &result, const RunResults &files);
+
+signals:
+    // The user takes xtb's displaced structure (xtbhess.xyz, at `path`) as the next input.
+    void input_offered(const QString &path);
 
 private:
     ResultSummary *m_summary;
     ConvergenceChart *m_chart;
+    StructurePanel *m_structure;
+    FrequencyPanel *m_frequencies;
+    QTabWidget *m_pages;
+    QLabel *m_problems;
 };

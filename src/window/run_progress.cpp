@@ -45,6 +45,10 @@ RunProgress::RunProgress(QWidget *parent, Clock clock)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
+    // The left column keeps its width: a long text wraps in the room the row has left
+    // instead of widening the column, and with it the window, at every cycle.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_label->setWordWrap(true);
     m_label->setAccessibleName(u"计算进度"_s);
     m_bar->setAccessibleName(u"MD 进度"_s);
     m_bar->setRange(0, 1000);
@@ -150,9 +154,9 @@ void RunProgress::on_event(const XtbEvent &event)
     }
 }
 
-void RunProgress::on_frame(const TrajectoryFrame &frame)
+void RunProgress::on_md_frame(int index)
 {
-    md_reached(m_md.frame_ps(frame.index));
+    md_reached(m_md.frame_ps(index));
 }
 
 void RunProgress::md_reached(double time_ps)

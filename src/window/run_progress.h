@@ -1,6 +1,5 @@
 #pragma once
 
-#include "calc/trajectory_reader.h"
 #include "calc/xtb_output.h"
 
 #include <QTimer>
@@ -29,8 +28,9 @@ public:
     void begin();
     void finish();
     void on_event(const XtbEvent &event);
-    // The frames of xtb.trj tell the MD's time far more often than its lines do.
-    void on_frame(const TrajectoryFrame &frame);
+    // The frames of xtb.trj tell the MD's time far more often than its lines do: frame
+    // `index` (from 0) has been written.
+    void on_md_frame(int index);
 
     // What the progress tells as it stands; the label shows it within a tenth of a second.
     QString text() const;

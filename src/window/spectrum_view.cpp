@@ -2,7 +2,6 @@
 
 #include "window/file_saving.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -136,15 +135,7 @@ void SpectrumView::redraw()
 
 void SpectrumView::save_picture()
 {
-    const SaveRequest request{u"保存图片"_s, {u"PNG Files (*.png)"_s, u"所有文件 (*.*)"_s},
-        u"png"_s, u"保存图片失败："_s};
-    save_through_dialog(m_dialogs, request, [this] {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        m_chart_view->grab().save(&buffer, "PNG");
-        return png;
-    });
+    save_picture_through_dialog(m_dialogs, [this] { return m_chart_view->grab().toImage(); });
 }
 
 void SpectrumView::save_data()

@@ -3,7 +3,6 @@
 #include "window/file_saving.h"
 #include "window/structure_painter.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,15 +109,7 @@ void StructureView::reset_view()
 
 void StructureView::save_picture()
 {
-    const SaveRequest request{u"保存图片"_s, {u"PNG Files (*.png)"_s, u"所有文件 (*.*)"_s},
-        u"png"_s, u"保存图片失败："_s};
-    save_through_dialog(m_dialogs, request, [this] {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture(size() * 2).save(&buffer, "PNG");
-        return png;
-    });
+    save_picture_through_dialog(m_dialogs, [this] { return picture(size() * 2); });
 }
 
 QImage StructureView::picture(QSize size) const

@@ -1,5 +1,6 @@
 #include "window/velquin.h"
 
+#include "cluster/followed_job_states.h"
 #include "tools/program_lookup.h"
 #include "window/dialogs.h"
 #include "window/output_log.h"
@@ -47,6 +48,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
 
     create_widgets();
     connect_runs();
+    connect_cluster();
     install_task_watch();
     add_draw_button();
     m_ready = true;

@@ -11,11 +11,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dialogs;
 class DrawingBridge;
 class FileAreaEvents;
+class FollowedJobStates;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -28,6 +30,7 @@ class QTabWidget;
 class ResultsPanel;
 class RunProgress;
 class QWidget;
+class RunLocationRow;
 
 // The application: owns the widgets of the main window, the settings of a calculation and the
 // run state, with one operation per user action or timer. The work itself is done by plain
@@ -66,6 +69,13 @@ public:
     bool handle_drawn_molecule(const QString &xyz_path);
     void update_output_once();
     void save_log();
+    // The cluster profiles, from the menu beside the run location.
+    void new_cluster_profile();
+    void edit_cluster_profile();
+    void delete_cluster_profile();
+    // Follows the cluster jobs left from earlier sessions to their ends, one after another as
+    // runs, and brings their results back.
+    void fetch_cluster_jobs();
 
     // Adds a message to the pane's queue; it shows at the next update_output_once.
     void queue_output(const QString &message) { output_queue.append(message); }
@@ -84,6 +94,8 @@ private:
     void show_run_lines(const QString &text);
     QString task() const;
     void take_selection(const QString &path);
+    // Shows the chosen input in the results' structure view, or why it cannot be shown yet.
+    void show_input_structure(const QString &path);
     void install_task_watch();
 
     // Shows the line and the box of a failed conversion; false then.
@@ -95,13 +107,24 @@ private:
     void run_xtb_on(const QString &xyz_file);
     void on_xtb_ended(const RunEnd &end, const XtbResult &result);
     void on_progress(const XtbEvent &event);
-    // The results view and the progress follow a run from its start to its verdict.
-    void begin_results();
+    // The results view and the progress follow a run on `xyz_file` from its start to its verdict.
+    void begin_results(const QString &xyz_file);
     void end_results(const XtbResult &result);
     void export_structure();
     void complete_run();
     void finish_run();
     void show_error(const QString &text);
+
+    void connect_cluster();
+    void show_profiles();
+    void save_profiles();
+    std::optional<ClusterProfile> chosen_profile() const;
+    // Lists the jobs of earlier sessions with where they stand.
+    void list_followed_jobs();
+    // The followed jobs that no run of this window follows now.
+    QList<FollowedJob> jobs_to_fetch() const;
+    void take_up_next_job();
+    void update_fetch_button();
 
     QWidget *root;
     Dialogs &m_dialogs;
@@ -126,6 +149,11 @@ private:
     RunVerdict m_verdict;
     QString m_run_folder;
     TrajectoryFollow m_trajectory;
+    QList<ClusterProfile> m_profiles;
+    // The earlier sessions' jobs still to take up after the current one.
+    QList<FollowedJob> m_jobs_to_take_up;
+    // Asks where those jobs stand, for the list at start-up; gone once a run starts.
+    std::unique_ptr<FollowedJobStates> m_job_states;
     bool server_started = false;
     bool monitor_active = false;
 
@@ -147,6 +175,8 @@ private:
     QGroupBox *md_frame = nullptr;
     QPlainTextEdit *md_text = nullptr;
     QPushButton *run_button = nullptr;
+    RunLocationRow *run_location = nullptr;
+    QPushButton *fetch_button = nullptr;
     QLabel *status_label = nullptr;
     QPlainTextEdit *output_text = nullptr;
     QTabWidget *result_tabs = nullptr;

@@ -64,6 +64,7 @@ bool Velquin::handle_drawn_molecule(const QString &xyz_path)
     file_path = xyz_path;
     const QString name = base_name(xyz_path);
     file_label->setText(u"已选择文件: "_s + name);
+    show_input_structure(xyz_path);
     queue_output(u"已导入绘制的分子: "_s + name + u'\n');
     queue_output(u"提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"_s);
     queue_output(u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s);

@@ -1,9 +1,11 @@
 // Starting, following, finishing and stopping a calculation.
 #include "calc/md_input.h"
+#include "calc/run_results.h"
 #include "calc/run_verdict.h"
 #include "calc/structure_check.h"
 #include "calc/xtb_command.h"
 #include "calc/xtb_environment.h"
+#include "cluster/followed_job_states.h"
 #include "tools/obabel.h"
 #include "tools/structure_export.h"
 #include "window/dialogs.h"
@@ -39,10 +41,10 @@ void Velquin::connect_runs()
         [this](const RunEnd &end, const XtbResult &result) { on_xtb_ended(end, result); });
     QObject::connect(&m_runs, &RunControl::progress, &m_runs,
         [this](const XtbEvent &event) { on_progress(event); });
-    QObject::connect(
-        &m_trajectory, &TrajectoryFollow::frame, &m_runs, [this](const TrajectoryFrame &frame) {
-            results->on_frame(frame);
-            run_progress->on_frame(frame);
+    QObject::connect(&m_trajectory, &TrajectoryFollow::frames, &m_runs,
+        [this](const QList<XyzFrame> &frames, int first_index) {
+            results->on_md_frames(frames, first_index);
+            run_progress->on_md_frame(first_index + int(frames.size()) - 1);
         });
     QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {
         output(report);
@@ -59,6 +61,8 @@ void Velquin::run_calculation()
         show_error(u"请先选择文件"_s);
         return;
     }
+    // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
+    m_job_states.reset();
     if (file_path.toLower().endsWith(u".xyz"_s)) {
         run_xtb_on(file_path);
         return;
@@ -78,6 +82,7 @@ void Velquin::on_converted(const CapturedRun &run)
         finish_run();
         return;
     }
+    show_input_structure(xyz_file);
     run_xtb_on(xyz_file);
 }
 
@@ -147,12 +152,17 @@ void Velquin::run_xtb_on(const QString &xyz_file)
 
     output(u"运行命令: "_s + command.arguments.join(u' ') + u'\n');
     status_label->setText(u"计算进行中..."_s);
-    m_run_files = RunFiles(folder, {QString::fromLatin1(optimised_structure)});
+    m_run_files = RunFiles(folder, run_result_files());
     m_run_folder = folder;
-    begin_results();
-    m_runs.start_xtb(command.arguments, xyz_file,
-        xtb_environment(
-            QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)));
+    begin_results(xyz_file);
+    if (const std::optional<ClusterProfile> profile = chosen_profile()) {
+        output(u"提交到集群：%1\n"_s.arg(profile->name));
+        m_runs.start_cluster(*profile, command.arguments, xyz_file);
+    } else {
+        m_runs.start_xtb(command.arguments, xyz_file,
+            xtb_environment(QProcessEnvironment::systemEnvironment(),
+                QStandardPaths::findExecutable(u"xtb"_s)));
+    }
     update_run_button();
 }
 
@@ -202,7 +212,10 @@ void Velquin::complete_run()
 void Velquin::finish_run()
 {
     m_runs.finish();
-    update_run_button();
+    if (m_runs.state() == RunState::Idle && !m_jobs_to_take_up.isEmpty())
+        take_up_next_job();
+    else
+        update_run_button();
 }
 
 void Velquin::stop_calculation()
@@ -211,6 +224,8 @@ void Velquin::stop_calculation()
         m_dialogs.show_box(Dialogs::Box::Information, u"信息"_s, u"没有正在运行的计算。"_s);
         return;
     }
+    // A stop ends the taking up of earlier jobs too: the rest stay followed.
+    m_jobs_to_take_up.clear();
     output(u"已刹车！\n"_s);
     status_label->setText(u"计算已停止"_s);
     update_run_button();
@@ -229,8 +244,9 @@ void Velquin::on_progress(const XtbEvent &event)
         m_trajectory.start(QDir(m_run_folder).filePath(u"xtb.trj"_s));
 }
 
-void Velquin::begin_results()
+void Velquin::begin_results(const QString &xyz_file)
 {
+    show_input_structure(xyz_file);
     results->begin_run();
     run_progress->begin();
     result_tabs->setTabText(result_tabs->indexOf(results), u"结果"_s);
@@ -240,7 +256,7 @@ void Velquin::end_results(const XtbResult &result)
 {
     m_trajectory.finish();
     run_progress->finish();
-    results->show_result(m_verdict, result);
+    results->show_result(m_verdict, result, read_run_results(m_run_folder, m_run_files));
     result_tabs->setTabText(result_tabs->indexOf(results), u"结果 · "_s + m_verdict.headline);
 }
 
@@ -251,6 +267,7 @@ void Velquin::update_run_button()
     run_button->setText(stops ? u"停止计算"_s : u"运行计算"_s);
     // The conversion cannot be stopped, and a second press must not start another.
     run_button->setEnabled(state != RunState::Converting);
+    update_fetch_button();
 }
 
 void Velquin::on_run_button()

@@ -1,6 +1,8 @@
 // Choosing the input structure and converting it to XYZ.
+#include "calc/run_results.h"
 #include "tools/obabel.h"
 #include "window/dialogs.h"
+#include "window/results_panel.h"
 #include "window/velquin.h"
 
 #include <QDir>
@@ -14,6 +16,15 @@ void Velquin::take_selection(const QString &path)
     file_path = path;
     file_label->setText(u"已选择文件: "_s + base_name(path));
     output(u"已选择文件: "_s + base_name(path) + u'\n');
+    show_input_structure(path);
+}
+
+void Velquin::show_input_structure(const QString &path)
+{
+    if (path.toLower().endsWith(u".xyz"_s))
+        results->show_input(base_name(path), read_structure(path));
+    else
+        results->show_input(base_name(path), {std::nullopt, u"计算开始时转换为 XYZ 后显示"_s});
 }
 
 void Velquin::open_file_dialog()

@@ -3,6 +3,7 @@
 #include "window/md_default.h"
 #include "window/results_panel.h"
 #include "window/run_progress.h"
+#include "window/run_location_row.h"
 #include "window/text_area.h"
 #include "window/velquin.h"
 
@@ -153,6 +154,8 @@ void Velquin::create_widgets()
     add_setting(QStringLiteral("导出格式:"), export_combo, "export_combo");
     custom_entry = make_entry(QString(), 25);
     add_setting(QStringLiteral("自定义参数:"), custom_entry, "custom_entry");
+    run_location = new RunLocationRow;
+    add_setting(QStringLiteral("运行位置:"), run_location, "run_location");
 
     auto *button_frame = new QFrame;
     left->addSpacing(10);
@@ -170,8 +173,14 @@ void Velquin::create_widgets()
     buttons->addWidget(status_label);
     run_progress = new RunProgress;
     run_progress->setObjectName(QStringLiteral("run_progress"));
-    buttons->addWidget(run_progress);
-    buttons->addStretch(1);
+    // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
+    buttons->addWidget(run_progress, 1);
+    buttons->addStretch();
+    // Offered only while jobs of earlier sessions wait on a cluster.
+    fetch_button = new QPushButton(QStringLiteral("取回集群作业结果"));
+    fetch_button->setObjectName(QStringLiteral("fetch_button"));
+    fetch_button->hide();
+    buttons->addWidget(fetch_button);
 
     // The MD panel belongs under the button row; it stays out of sight until the task is md.
     md_frame = new QGroupBox(QStringLiteral("MD 输入参数"));
@@ -206,10 +215,12 @@ void Velquin::create_widgets()
     output_column->addWidget(save_button, 0, Qt::AlignHCenter);
     output_column->addSpacing(5);
 
-    results = new ResultsPanel;
+    results = new ResultsPanel(m_dialogs);
     results->setObjectName(QStringLiteral("results"));
     result_tabs->addTab(results, QStringLiteral("结果"));
 
     QObject::connect(run_button, &QPushButton::clicked, root, [this] { on_run_button(); });
     QObject::connect(save_button, &QPushButton::clicked, root, [this] { save_log(); });
+    QObject::connect(results, &ResultsPanel::input_offered, root,
+        [this](const QString &path) { take_selection(path); });
 }

@@ -1,6 +1,6 @@
-#include "calc/trajectory_reader.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_run.h"
+#include "chem/xyz.h"
 #include "support/files.h"
 
 #include <QRegularExpression>
@@ -120,11 +120,12 @@ private slots:
         QVERIFY(run.result.md_mean_temperature);
 
         const QByteArray trajectory = read_all(folder + u"/xtb.trj"_s);
-        const QList<TrajectoryFrame> frames = TrajectoryReader().feed(trajectory);
-        QCOMPARE(frames.size(), trajectory.count(" energy: "));
+        const XyzRead frames = read_xyz(trajectory);
+        QCOMPARE(frames.error, QString());
+        QCOMPARE(frames.frames.size(), trajectory.count(" energy: "));
         // The last frame is written at the last multiple of the interval before the end.
-        QVERIFY(run.result.md_setup->frame_ps(frames.last().index) <= 1.0);
-        QCOMPARE(frames.first().energy, *run.result.total_energy);
+        QVERIFY(run.result.md_setup->frame_ps(int(frames.frames.size()) - 1) <= 1.0);
+        QCOMPARE(frame_energy(frames.frames.first().comment)->energy, *run.result.total_energy);
     }
 };
 

@@ -17,6 +17,12 @@ RunEnd exited(int code, bool stop_requested = false)
     return {RunEnd::Kind::Exited, code, stop_requested, {}};
 }
 
+// A cluster job's end as Slurm left it.
+RunEnd job(int code, const QString &state, bool stop_requested = false)
+{
+    return {RunEnd::Kind::Exited, code, stop_requested, {}, state};
+}
+
 XtbResult result_of(const QString &fixture)
 {
     XtbOutputReader reader;
@@ -118,6 +124,44 @@ private slots:
             << QString() << RunEnd{RunEnd::Kind::Failed, -1, false, u"No such file or directory"_s}
             << u"计算失败：\nNo such file or directory\n"_s << u"计算失败"_s << u"计算失败"_s
             << QString();
+
+        // Cluster jobs: Slurm's own end leads the report whenever it is not COMPLETED.
+        QTest::newRow("job completed") << u"sp_water.out"_s << job(0, u"COMPLETED"_s) << done
+                                       << u"计算完成"_s << u"计算完成"_s << QString();
+        QTest::newRow("job that slurm no longer knew")
+            << u"sp_water.out"_s << job(0, QString()) << done << u"计算完成"_s << u"计算完成"_s
+            << QString();
+        QTest::newRow("job over its time limit")
+            << u"md_ethanol_stopped.out"_s << job(143, u"TIMEOUT"_s)
+            << u"\nERROR: Slurm：作业超出时间限制（TIMEOUT）\nxtb 异常退出，退出码 143\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("job cancelled by someone else while it ran")
+            << u"md_ethanol_stopped.out"_s << job(143, u"CANCELLED"_s)
+            << u"\nERROR: Slurm：作业已取消（CANCELLED）\nxtb 异常退出，退出码 143\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        // Slurm gives a job that never ran the exit code 0.
+        QTest::newRow("job cancelled by someone else while it waited")
+            << QString() << job(0, u"CANCELLED"_s) << u"\nERROR: Slurm：作业已取消（CANCELLED）\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("job stopped here")
+            << u"md_ethanol_stopped.out"_s << job(143, u"CANCELLED"_s, true) << QString()
+            << u"计算已停止"_s << u"计算已停止"_s << QString();
+        QTest::newRow("job that xtb failed")
+            << u"sp_water_bad_solvent.out"_s << job(1, u"FAILED"_s)
+            << u"\nERROR: Slurm：作业退出码不为零（FAILED）\nxtb 异常退出，退出码 1\n"
+               u"原因：solvent: 'foo' is not parametrized\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("job on a failed node, no exit code")
+            << QString()
+            << RunEnd{RunEnd::Kind::Failed, -1, false,
+                   u"作业 7 没有留下退出码，无法判断 xtb 是否正常结束。"_s, u"NODE_FAIL"_s}
+            << u"计算失败：\nSlurm：作业节点故障（NODE_FAIL）\n"
+               u"作业 7 没有留下退出码，无法判断 xtb 是否正常结束。\n"_s
+            << u"计算失败"_s << u"计算失败"_s << QString();
+        QTest::newRow("job in a state without words")
+            << u"sp_water.out"_s << job(0, u"SPECIAL_EXIT"_s)
+            << u"\nERROR: Slurm：作业结束时的状态为 SPECIAL_EXIT\n"_s << u"计算失败"_s
+            << u"计算失败"_s << QString();
     }
 
     void tells_how_the_run_ended()

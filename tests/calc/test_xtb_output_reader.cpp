@@ -252,6 +252,13 @@ private slots:
         QVERIFY(!reader.feed(u"-1"));
         QCOMPARE(describe(reader.result()), describe(XtbResult{}));
     }
+
+    void frame_time_follows_the_md_setup()
+    {
+        // md_water: a frame of xtb.trj every 12 steps of 4 fs.
+        QCOMPARE(water_md.frame_ps(0), 0.0);
+        QCOMPARE(water_md.frame_ps(41), 41 * 0.048);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXtbOutputReader)

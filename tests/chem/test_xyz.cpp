@@ -1,3 +1,4 @@
+#include "chem/elements.h"
 #include "chem/xyz.h"
 #include "support/recorded.h"
 
@@ -16,6 +17,30 @@ QByteArray edited(const QString &name, const QByteArray &from, const QByteArray 
     if (at < 0)
         qFatal("%s not in %s", from.constData(), qPrintable(name));
     return bytes.replace(at, from.size(), to);
+}
+
+// xtb's MD trajectories recorded beside the output of the same runs.
+QByteArray recorded_md(const QString &name)
+{
+    return read_all(QStringLiteral(VELQUIN_XTB_FIXTURES "/") + name);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// The frame's place, the energy and gradient norm of its comment, and its atoms.
+QString describe_frame(int index, const XyzFrame &frame)
+{
+    const FrameEnergy energy = frame_energy(frame.comment).value_or(FrameEnergy{});
+    QString text = u"frame %1 energy %2 gnorm %3:"_s.arg(index).arg(
+        number(energy.energy), number(energy.gradient_norm.value_or(0)));
+    for (const Atom &atom : frame.molecule.atoms) {
+        text += u" %1 %2 %3 %4"_s.arg(QLatin1StringView(element(atom.atomic_number)->symbol),
+            number(atom.position.x), number(atom.position.y), number(atom.position.z));
+    }
+    return text;
 }
 
 } // namespace
@@ -222,6 +247,38 @@ private slots:
             << recorded(u"water_md_velocities/xtb.trj"_s) << 8 << 1;
     }
 
+    // Once the first frame has shown that no velocities follow, a frame being written is
+    // reported the moment its last atom line is there, not one frame late.
+    void later_frames_are_whole_at_their_last_line_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("frame_lines"); // of every frame, velocities included
+
+        QTest::newRow("without velocities") << recorded(u"water_md/xtb.trj"_s) << 5;
+        QTest::newRow("with velocities") << recorded(u"water_md_velocities/xtb.trj"_s) << 8;
+    }
+
+    void later_frames_are_whole_at_their_last_line()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, frame_lines);
+        const auto end_of_line = [&bytes](int lines) {
+            qsizetype end = 0;
+            for (int line = 0; line < lines; ++line)
+                end = bytes.indexOf('\n', end) + 1;
+            return end;
+        };
+
+        TrajectoryStream stream;
+        // The first frame and the second up to its last atom or velocity line but one.
+        const qsizetype almost = end_of_line(2 * frame_lines - 1);
+        QCOMPARE(stream.feed(bytes.first(almost)).size(), 1);
+        const QList<XyzFrame> second
+            = stream.feed(bytes.sliced(almost, end_of_line(2 * frame_lines) - almost));
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(second.first(), read_xyz(bytes).frames.at(1));
+    }
+
     void streams_a_frame_once_the_next_line_shows_its_end()
     {
         QFETCH(QByteArray, bytes);
@@ -235,6 +292,57 @@ private slots:
         QCOMPARE(stream.feed(bytes.first(end)).size(), frames_when_its_lines_arrive);
         QCOMPARE(stream.feed(bytes.sliced(end, 2)).size(), 1 - frames_when_its_lines_arrive);
         QCOMPARE(stream.error(), QString());
+    }
+
+    void reads_xtb_trajectories_as_they_grow_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<qsizetype>("piece"); // bytes per read; 0: the whole file at once
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+
+        const QString water_first = u"frame 0 energy -5.070369819159 gnorm 0.00732808287: "
+                                    u"O 0 0 0.117 H 0 0.757 -0.469 H 0 -0.757 -0.469"_s;
+        const QString water_last = u"frame 41 energy -5.061812739384 gnorm 0.052271323531: "
+                                   u"O -0.00992458706133 -0.0226097728267 0.14071517365972 "
+                                   u"H -0.06323585087363 0.68195770899966 -0.50518547000992 "
+                                   u"H -0.06323575740314 -0.64691078799398 -0.5830605031678"_s;
+        for (const qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096)}) {
+            QTest::addRow("md, reads of %lld bytes", qlonglong(piece))
+                << u"md_water.trj"_s << piece << 42 << water_first << water_last;
+        }
+        // Each frame is followed by one line of velocities per atom.
+        QTest::newRow("with velocities")
+            << u"md_water_velocities.trj"_s << qsizetype(13) << 5 << water_first
+            << u"frame 4 energy -5.070426738269 gnorm 0.007287905244: "
+               u"O -0.01359045712101 -0.01287888118777 0.11474726609728 "
+               u"H -0.05767234162222 0.77811443352778 -0.42268307644336 "
+               u"H 0.05663935715537 -0.7819956761203 -0.45091353198638"_s;
+    }
+
+    void reads_xtb_trajectories_as_they_grow()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(qsizetype, piece);
+        QFETCH(int, frames);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+
+        const QByteArray bytes = recorded_md(fixture);
+        const qsizetype step = piece == 0 ? bytes.size() : piece;
+        TrajectoryStream stream;
+        QList<XyzFrame> read;
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            read << stream.feed(
+                QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+        const XyzRead rest = stream.finish();
+        QCOMPARE(rest.error, QString());
+        read << rest.frames;
+
+        QCOMPARE(read.size(), frames);
+        QCOMPARE(describe_frame(0, read.first()), first);
+        QCOMPARE(describe_frame(frames - 1, read.last()), last);
     }
 
     void reads_the_energy_from_the_comment_data()

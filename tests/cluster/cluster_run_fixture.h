@@ -3,6 +3,7 @@
 #include "calc/md_input.h"
 #include "calc/xtb_command.h"
 #include "cluster/cluster_run.h"
+#include "cluster/program_settings.h"
 #include "cluster/test_cluster.h"
 #include "support/files.h"
 
@@ -126,7 +127,7 @@ protected:
 
     static QList<FollowedJob> followed()
     {
-        QSettings settings;
+        ProgramSettings settings;
         return load_followed_jobs(settings);
     }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "support/settings_folder.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,12 +47,3 @@ struct TestCluster
             "PATH", facts.value(QStringLiteral("SSH_PATH")).toLocal8Bit() + ':' + qgetenv("PATH"));
     }
 };
-
-// The settings of a test program live in a folder of its own.
-inline void use_settings_folder(const QTemporaryDir &folder)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("velquin-tests"));
-    QCoreApplication::setApplicationName(QStringLiteral("velquin"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-}

@@ -19,8 +19,9 @@ private slots:
         ClusterRun run(profile, command, command[1]);
         Watched watched(run);
         run.start();
-        QVERIFY(!run.child_running());
-        QTRY_VERIFY_WITH_TIMEOUT(run.child_running() || !watched.ended.isEmpty(), 30000);
+        // Stoppable from the submission on; followed once Slurm has taken the job.
+        QVERIFY(run.child_running());
+        QTRY_VERIFY_WITH_TIMEOUT(!run.job().job_id.isEmpty() || !watched.ended.isEmpty(), 30000);
         QCOMPARE(followed().size(), 1);
         QVERIFY(watched.wait_end());
 
@@ -205,7 +206,7 @@ private slots:
             end.failure, u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
         // Still followed: the user decides what becomes of it.
         QCOMPARE(followed().size(), 1);
-        QSettings settings;
+        ProgramSettings settings;
         remove_followed_job(settings, run.job().job_folder);
     }
 

@@ -1,3 +1,4 @@
+#include "cluster/followed_job_states.h"
 #include "cluster/slurm_answers.h"
 #include "support/files.h"
 
@@ -135,6 +136,34 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, code);
         QCOMPARE(parse_exit_record(text).value_or(-1), code);
+    }
+
+    // The list of earlier sessions' jobs at start-up.
+    void followed_job_state_data()
+    {
+        QTest::addColumn<QString>("look_error");
+        QTest::addColumn<QByteArray>("squeue");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pending") << QString() << recorded("squeue_pending.txt")
+                                 << u"排队中（Resources）"_s;
+        QTest::newRow("running") << QString() << recorded("squeue_running.txt") << u"运行中"_s;
+        QTest::newRow("completed") << QString() << recorded("squeue_completed.txt")
+                                   << u"已结束：COMPLETED，结果尚未取回"_s;
+        QTest::newRow("time limit") << QString() << recorded("squeue_timeout.txt")
+                                    << u"已结束：TIMEOUT（超出时间限制），结果尚未取回"_s;
+        QTest::newRow("forgotten job") << QString() << recorded("squeue_unknown.txt")
+                                       << u"已结束（Slurm 已不再记录这个作业），结果尚未取回"_s;
+        const QString unreachable = u"无法连接登录节点 me@h：\n"_s
+            + QString::fromUtf8(recorded("ssh_connection_refused.txt")).trimmed();
+        QTest::newRow("login node unreachable")
+            << unreachable << QByteArray() << u"无法查询："_s + unreachable;
+    }
+
+    void followed_job_state()
+    {
+        QFETCH(QString, look_error);
+        QFETCH(QByteArray, squeue);
+        QTEST(followed_job_state_text(look_error, squeue), "text");
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -41,12 +42,20 @@ private:
     std::FILE *m_stream = nullptr;
 };
 
+// True for a line in the log's own form, "LEVEL:logger:message", with no control character in it.
+inline bool is_log_record(const QString &line)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(DEBUG|INFO|WARNING|ERROR|CRITICAL):[a-z.]+:[^\\x00-\\x1f\\x7f]*$"));
+    return form.match(line).hasMatch();
+}
+
 // A drawing server on a free loopback port, for a program folder in a temporary directory that
 // holds a small page and one static file.
 class ServerFixture
 {
 public:
-    explicit ServerFixture(bool with_page = true)
+    explicit ServerFixture(bool with_page = true, const ServerLimits &limits = {})
     {
         const QDir root(folder.path());
         if (with_page) {
@@ -57,7 +66,7 @@ public:
         write(root.filePath(QStringLiteral("static/sub/hello.txt")), "hello");
         write(root.filePath(QStringLiteral("secret.txt")), "secret");
         settings = drawing_settings({folder.path(), {}});
-        server = std::make_unique<DrawingServer>(settings);
+        server = std::make_unique<DrawingServer>(settings, limits);
         port = server->bind(0);
         thread = std::thread([this] { server->serve(); });
     }

@@ -1,5 +1,6 @@
 #include "drawing/smiles_export.h"
 #include "server_fixture.h"
+#include "support/fake_program.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,8 +9,11 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+const QString fixtures = QStringLiteral(VELQUIN_DRAWING_FIXTURES);
 
 QJsonObject post(const ServerFixture &server, const std::string &body,
     const std::string &content_type = "application/json")
@@ -67,7 +71,12 @@ class TestExport : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<LogCapture> m_log;
+
 private slots:
+    // After QTest has installed its own message handler, which the capture replaces.
+    void initTestCase() { m_log = std::make_unique<LogCapture>(); }
+
     void molecules_are_converted_data()
     {
         QTest::addColumn<QString>("smiles");
@@ -97,51 +106,46 @@ private slots:
         QCOMPARE(server.work_files(), QStringList{name}); // no temp_ file left
     }
 
-    // Each failure answers 200 with the failure body, and leaves the files the table names.
+    // Each failure answers 200 with the failure body and leaves no file: nothing is written
+    // before the request is known to hold one SMILES text, and a failed conversion removes what
+    // it wrote.
     void failures_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("content_type");
         QTest::addColumn<QString>("message_part");
-        QTest::addColumn<QString>("left_behind");
         QTest::newRow("not json") << QByteArray("smiles=O") << QByteArray("application/json")
-                                  << u"JSON"_s << QString();
-        QTest::newRow("plain text") << QByteArray(R"({"smiles":"O"})") << QByteArray("text/plain")
-                                    << u"application/json"_s << QString();
+                                  << u"JSON"_s;
+        QTest::newRow("plain text")
+            << QByteArray(R"({"smiles":"O"})") << QByteArray("text/plain") << u"application/json"_s;
         QTest::newRow("json array")
-            << QByteArray(R"(["O"])") << QByteArray("application/json") << u"JSON"_s << QString();
+            << QByteArray(R"(["O"])") << QByteArray("application/json") << u"JSON"_s;
         QTest::newRow("no smiles")
-            << QByteArray(R"({"smile":"O"})") << QByteArray("application/json") << u"smiles"_s
-            << u"^temp_\\d+\\.smi$"_s;
+            << QByteArray(R"({"smile":"O"})") << QByteArray("application/json") << u"smiles"_s;
         QTest::newRow("smiles not text")
             << QByteArray(R"({"smiles":7})") << QByteArray("application/json; charset=utf-8")
-            << u"smiles"_s << u"^temp_\\d+\\.smi$"_s;
-        QTest::newRow("invalid smiles")
-            << QByteArray("{\"smiles\":\"C1CC(\"}") << QByteArray("application/json")
-            << u"Invalid SMILES"_s << u"^temp_\\d+\\.(smi|xyz)$"_s;
+            << u"smiles"_s;
+        QTest::newRow("two molecules on two lines")
+            << QByteArray(R"({"smiles":"CCO\nc1ccccc1"})") << QByteArray("application/json")
+            << u"一个分子"_s;
+        QTest::newRow("two molecules split by a carriage return")
+            << QByteArray(R"({"smiles":"CCO\rc1ccccc1"})") << QByteArray("application/json")
+            << u"一个分子"_s;
+        QTest::newRow("invalid smiles") << QByteArray("{\"smiles\":\"C1CC(\"}")
+                                        << QByteArray("application/json") << u"Invalid SMILES"_s;
     }
     void failures()
     {
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, content_type);
         QFETCH(QString, message_part);
-        QFETCH(QString, left_behind);
         ServerFixture server;
         const QJsonObject answer = post(server, body.toStdString(), content_type.toStdString());
         QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
         QVERIFY2(answer.value(u"message"_s).toString().contains(message_part),
             qPrintable(answer.value(u"message"_s).toString()));
         QVERIFY(!answer.contains(u"xyz_path"_s));
-        const QStringList files = server.work_files();
-        if (left_behind.isEmpty()) {
-            QCOMPARE(files, QStringList());
-        } else {
-            QVERIFY(!files.isEmpty());
-            QCOMPARE(matching(files, left_behind), files);
-            QVERIFY(matching(files, u"^molecule_"_s).isEmpty());
-        }
-        if (QTest::currentDataTag() == "no smiles"_L1)
-            QCOMPARE(QFileInfo(QDir(server.settings.work_dir).filePath(files[0])).size(), 0);
+        QCOMPARE(server.work_files(), QStringList());
     }
 
     void missing_obabel_is_reported()
@@ -154,23 +158,115 @@ private slots:
         }
         QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
         QVERIFY(answer.value(u"message"_s).toString().contains(u"obabel"_s));
-        const QStringList files = server.work_files();
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files[0].startsWith(u"temp_"_s) && files[0].endsWith(u".smi"_s));
+        QCOMPARE(server.work_files(), QStringList());
     }
 
     void smiles_is_written_exactly()
     {
+        FakePrograms fake;
+        const QString seen = QDir(fake.path()).filePath(u"seen.smi"_s);
+        fake.add(u"obabel"_s, "cp \"$1\" '" + seen.toLocal8Bit() + "'\nexit 1\n");
         ServerFixture server;
-        QJsonObject answer;
-        {
-            PathWithout path; // keeps the SMILES file, which a failed start leaves behind
-            answer = post(server, smiles_body(u"OCC"_s));
-        }
+        const QJsonObject answer = post(server, smiles_body(u"OCC"_s));
         QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
-        QFile file(QDir(server.settings.work_dir).filePath(server.work_files().value(0)));
+        QFile file(seen);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "OCC");
+    }
+
+    // obabel ends with status 0 when the disk fills up under it, leaving a file cut short; a fake
+    // obabel writes such a file from real output. The export fails and leaves nothing behind.
+    void cut_off_output_is_a_failure_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message_part");
+        const QByteArray ethanol = "'" + QFile::encodeName(fixtures) + "/ethanol_gen3d.xyz'";
+        QTest::newRow("cut inside a number") << "head -c 300 " + ethanol + " > \"$3\"\n"
+                                             << u"断开"_s;
+        QTest::newRow("cut at a line end") << "head -n 6 " + ethanol + " > \"$3\"\n"
+                                           << u"只有 4 行坐标"_s;
+        QTest::newRow("only the atom count") << QByteArray("echo 9 > \"$3\"\n") << u"只有 0 行"_s;
+        QTest::newRow("two records")
+            << "cat '" + QFile::encodeName(fixtures) + "/two_molecules_gen3d.xyz' > \"$3\"\n"
+            << u"一个分子"_s;
+    }
+    void cut_off_output_is_a_failure()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, message_part);
+        FakePrograms fake;
+        fake.add(u"obabel"_s, script + "echo '1 molecule converted' >&2\n");
+        ServerFixture server;
+        const QJsonObject answer = post(server, smiles_body(u"CCO"_s));
+        QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
+        const QString message = answer.value(u"message"_s).toString();
+        QVERIFY2(message.contains(u"XYZ"_s) && message.contains(message_part), qPrintable(message));
+        QCOMPARE(server.work_files(), QStringList());
+    }
+
+    // An obabel that never ends is killed at the time limit, and the answer says so. Nine such
+    // exports at once (the HTTP library alone served eight connections at a time) leave the
+    // page served meanwhile.
+    void stuck_obabel_is_given_up()
+    {
+        FakePrograms fake;
+        const QDir started(fake.path());
+        fake.add(u"obabel"_s,
+            "touch '" + QFile::encodeName(started.path()) + "/started.'$$\nexec sleep 600\n");
+        ServerLimits limits;
+        limits.obabel_time = 2s;
+        ServerFixture server(true, limits);
+        std::vector<std::future<QJsonObject>> answers;
+        for (int i = 0; i < 9; ++i) {
+            answers.push_back(std::async(
+                std::launch::async, [&server] { return post(server, smiles_body(u"CCO"_s)); }));
+        }
+        QTRY_COMPARE(started.entryList({u"started.*"_s}).size(), 9);
+        const auto page = server.client().Get("/");
+        QVERIFY(page);
+        QCOMPARE(page->status, 200);
+        for (auto &future : answers) {
+            const QJsonObject answer = future.get();
+            QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
+            QVERIFY2(answer.value(u"message"_s).toString().contains(u"2 秒"_s),
+                qPrintable(answer.value(u"message"_s).toString()));
+        }
+        QCOMPARE(server.work_files(), QStringList());
+    }
+
+    // Eight megabytes of error output reach neither the answer nor the log whole.
+    void flood_of_error_output_is_cut()
+    {
+        FakePrograms fake;
+        fake.add(u"obabel"_s, "head -c 8000000 /dev/zero | tr '\\000' x >&2\nexit 1\n");
+        ServerFixture server;
+        const qint64 offset = m_log->size();
+        const auto reply
+            = server.client().Post("/export_smiles", smiles_body(u"CCO"_s), "application/json");
+        QVERIFY(reply);
+        QVERIFY2(reply->body.size() < 2 * max_obabel_error_text,
+            qPrintable(QString::number(reply->body.size())));
+        const QJsonObject answer
+            = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+        QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
+        QVERIFY(answer.value(u"message"_s).toString().contains(u"字节未显示"_s));
+        QVERIFY(m_log->size() - offset < 2 * max_obabel_error_text + 4096);
+        QCOMPARE(server.work_files(), QStringList());
+    }
+
+    // obabel's error output echoes the SMILES text, terminal escapes and all; the log holds it as
+    // records of its own form.
+    void obabel_output_is_logged_as_records()
+    {
+        ServerFixture server;
+        const qint64 offset = m_log->size();
+        const QJsonObject answer = post(server, smiles_body(u"CC\x1b[31mO"_s));
+        QCOMPARE(answer.value(u"status"_s).toString(), u"error"_s);
+        const QStringList lines = m_log->records_since(offset);
+        for (const QString &line : lines)
+            QVERIFY2(is_log_record(line), qPrintable(line));
+        QVERIFY(lines.contains(
+            u"INFO:obabel:  SMILES string contains a character '\\u001b' which is invalid"_s));
     }
 
     void over_large_body_is_refused_unwritten_data()

@@ -42,10 +42,30 @@ public:
         return answer({title, filters, default_suffix});
     }
 
+    std::optional<ClusterProfile> edit_cluster_profile(
+        const ClusterProfile &profile, const QStringList &taken_names) override
+    {
+        profile_requests.append({profile, taken_names});
+        if (profile_answers.isEmpty()) {
+            QTest::qFail(
+                "a profile dialog opened that the test did not expect", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return profile_answers.takeFirst();
+    }
+
     QList<Shown> boxes;
     QList<FileRequest> file_requests;
     QStringList file_answers; // taken in order; an empty answer is a cancel
     std::function<QString()> pane; // what the output pane shows, recorded with each box
+    struct ProfileRequest
+    {
+        ClusterProfile shown;
+        QStringList taken_names;
+    };
+    QList<ProfileRequest> profile_requests;
+    // Taken in order; nothing is a cancel.
+    QList<std::optional<ClusterProfile>> profile_answers;
 
 private:
     QString answer(const FileRequest &request)

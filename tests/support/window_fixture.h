@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/scripted_dialogs.h"
+#include "support/settings_folder.h"
 #include "window/drawing_bridge.h"
 #include "window/velquin.h"
 
@@ -22,12 +23,14 @@ struct RecordingBridge final : DrawingBridge
     int pages = 0;
 };
 
-// A main window on a temporary executable folder and user data folder, with scripted dialogs
-// and a clock that tests can move.
+// A main window on a temporary executable folder, user data folder and settings folder, with
+// scripted dialogs and a clock that tests can move.
 struct WindowFixture
 {
-    WindowFixture()
+    // `settings_path`: the settings folder of a window closed before, to open it again.
+    explicit WindowFixture(const QString &settings_path = {})
     {
+        use_settings_folder(settings_path.isEmpty() ? settings_folder.path() : settings_path);
         velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folders(),
             [this] { return QDateTime::currentDateTimeUtc().addMSecs(clock_offset_ms); });
         if (velquin->ready())
@@ -49,6 +52,7 @@ struct WindowFixture
 
     QTemporaryDir folder;
     QTemporaryDir user_data;
+    QTemporaryDir settings_folder;
     ScriptedDialogs dialogs;
     RecordingBridge bridge;
     qint64 clock_offset_ms = 0;

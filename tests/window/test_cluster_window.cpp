@@ -1,7 +1,10 @@
+#include "cluster/program_settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 #include "window/cluster_profile_dialog.h"
 #include "window/run_location_box.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -30,6 +33,29 @@ void fill(QWidget &parent, const char *name, const QString &text)
 void press_ok(QDialog &dialog)
 {
     find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+}
+
+ClusterProfile profile_named(const QString &name)
+{
+    ClusterProfile profile;
+    profile.name = name;
+    profile.login = u"me@login.example.org"_s;
+    return profile;
+}
+
+QStringList locations(WindowFixture &window)
+{
+    QStringList texts;
+    auto *box = window.widget<RunLocationBox>("run_location_box");
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QList<ClusterProfile> stored_profiles()
+{
+    ProgramSettings settings;
+    return load_cluster_profiles(settings);
 }
 
 } // namespace
@@ -149,6 +175,96 @@ private slots:
         QCOMPARE(box.profile_name(), std::nullopt);
         box.choose(u"gone"_s);
         QCOMPARE(box.currentIndex(), 0);
+    }
+
+    void profiles_set_up_from_the_window_are_kept()
+    {
+        QTemporaryDir settings;
+        {
+            WindowFixture window(settings.path());
+            auto *box = window.widget<RunLocationBox>("run_location_box");
+            auto *edit = window.widget<QAction>("edit_profile_action");
+            auto *remove = window.widget<QAction>("delete_profile_action");
+            QCOMPARE(locations(window), QStringList{u"本机"_s});
+            QVERIFY(!edit->isEnabled() && !remove->isEnabled());
+
+            window.dialogs.profile_answers << profile_named(u"课题组"_s) << std::nullopt
+                                           << profile_named(u"other"_s);
+            window.widget<QAction>("new_profile_action")->trigger();
+            // A cancelled dialog changes nothing.
+            window.widget<QAction>("new_profile_action")->trigger();
+            window.widget<QAction>("new_profile_action")->trigger();
+            QCOMPARE(window.dialogs.profile_requests.size(), 3);
+            QCOMPARE(window.dialogs.profile_requests[0].shown, ClusterProfile());
+            QCOMPARE(window.dialogs.profile_requests[2].taken_names, QStringList{u"课题组"_s});
+            QCOMPARE(locations(window), (QStringList{u"本机"_s, u"课题组"_s, u"other"_s}));
+            // The new profile is where the next run goes.
+            QCOMPARE(box->profile_name(), std::optional<QString>(u"other"_s));
+            QVERIFY(edit->isEnabled() && remove->isEnabled());
+
+            box->choose(u"课题组"_s);
+            ClusterProfile renamed = profile_named(u"课题组 GPU"_s);
+            renamed.partition = u"gpu"_s;
+            window.dialogs.profile_answers << renamed;
+            edit->trigger();
+            QCOMPARE(window.dialogs.profile_requests[3].shown, profile_named(u"课题组"_s));
+            // Its own name is no other profile's.
+            QCOMPARE(window.dialogs.profile_requests[3].taken_names, QStringList{u"other"_s});
+            QCOMPARE(box->profile_name(), std::optional<QString>(u"课题组 GPU"_s));
+
+            box->choose(u"other"_s);
+            remove->trigger();
+            QCOMPARE(locations(window), (QStringList{u"本机"_s, u"课题组 GPU"_s}));
+            QCOMPARE(box->profile_name(), std::nullopt);
+            QCOMPARE(stored_profiles(), QList<ClusterProfile>{renamed});
+            QVERIFY(window.dialogs.boxes.isEmpty());
+        }
+        // The next session has them, and still starts on this machine.
+        WindowFixture again(settings.path());
+        QCOMPARE(locations(again), (QStringList{u"本机"_s, u"课题组 GPU"_s}));
+        QCOMPARE(again.widget<RunLocationBox>("run_location_box")->profile_name(), std::nullopt);
+        QVERIFY(!again.widget<QPushButton>("fetch_button")->isVisibleTo(&again.root));
+        QCOMPARE(again.pane(), QString());
+    }
+
+    // A job left by an earlier session whose folder has gone: listed, offered, tried, and kept,
+    // since only the user can tell whether the folder comes back.
+    void a_followed_job_whose_folder_is_gone()
+    {
+        QTemporaryDir settings;
+        QTemporaryDir input;
+        use_settings_folder(settings);
+        FollowedJob job;
+        job.profile.name = u"here"_s;
+        job.profile.local_login = true;
+        job.job_id = u"41"_s;
+        job.job_folder = input.filePath(u"velquin-20250304-050607-0000abcd"_s);
+        job.input_folder = input.path();
+        job.uploaded = QStringList{u"water.xyz"_s};
+        {
+            ProgramSettings stored;
+            add_followed_job(stored, job);
+        }
+        WindowFixture window(settings.path());
+        const QString listed
+            = u"仍在跟踪的集群作业（结果尚未取回）：\n  作业 41（here，%1）：无法查询："
+              u"作业文件夹不存在：%2\n"_s.arg(
+                  QDir::toNativeSeparators(input.filePath(u"water.xyz"_s)), job.job_folder);
+        QTRY_VERIFY2(window.pane().startsWith(listed), qPrintable(window.pane()));
+        QTRY_VERIFY(window.pane().endsWith(u"按“取回集群作业结果”可跟踪这些作业到结束，并把结果"
+                                           u"取回到输入文件的文件夹。\n"_s));
+        auto *fetch = window.widget<QPushButton>("fetch_button");
+        QVERIFY(fetch->isVisibleTo(&window.root) && fetch->isEnabled());
+
+        fetch->click();
+        QTRY_VERIFY(window.velquin->run_control().state() == RunState::Idle);
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(
+            window.dialogs.boxes[0].text, u"计算失败：\n作业文件夹不存在："_s + job.job_folder);
+        QCOMPARE(window.status(), u"计算失败"_s);
+        ProgramSettings stored;
+        QCOMPARE(load_followed_jobs(stored), QList<FollowedJob>{job});
+        QVERIFY(fetch->isVisibleTo(&window.root));
     }
 };
 

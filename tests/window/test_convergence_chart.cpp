@@ -1,6 +1,6 @@
-#include "calc/trajectory_reader.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
+#include "chem/xyz.h"
 #include "window/convergence_chart.h"
 
 #include <QApplication>
@@ -91,9 +91,10 @@ private slots:
         ConvergenceChart chart;
         chart.resize(640, 420);
         feed(chart, u"md_water.out"_s);
-        TrajectoryReader trajectory;
-        for (const TrajectoryFrame &frame : trajectory.feed(fixture_bytes(u"md_water.trj"_s)))
-            chart.on_frame(frame);
+        // In two pieces, as the follower of the growing file reports them.
+        const QList<XyzFrame> frames = read_xyz(fixture_bytes(u"md_water.trj"_s)).frames;
+        chart.on_md_frames(frames.first(30), 0);
+        chart.on_md_frames(frames.sliced(30), 30);
         chart.flush();
 
         // Step 0 has no temperature yet.

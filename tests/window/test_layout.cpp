@@ -1,7 +1,11 @@
 #include "support/window_fixture.h"
 #include "window/placement.h"
+#include "window/run_progress.h"
 
+#include <QLabel>
 #include <QTest>
+
+Q_DECLARE_METATYPE(XtbEvent)
 
 class TestLayout : public QObject
 {
@@ -45,6 +49,45 @@ private slots:
         QCOMPARE(pane->height(), pane_before.height() + 100);
         // The left column's editors stay at the top; the extra height is empty space below.
         QCOMPARE(run_button->mapTo(&window.root, QPoint()).y(), run_button_y);
+    }
+
+    void the_progress_of_a_run_keeps_the_window_as_it_is_data()
+    {
+        QTest::addColumn<XtbEvent>("event");
+        QTest::newRow("optimisation") << XtbEvent(OptimisationCycle{123, -42.15, 0.000123456});
+        QTest::newRow("hessian") << XtbEvent(HessianEstimate{1234.5});
+    }
+
+    void the_progress_of_a_run_keeps_the_window_as_it_is()
+    {
+        QFETCH(XtbEvent, event);
+        WindowFixture window;
+        window.root.resize(900, 700);
+        window.root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+        auto *left = window.widget<QWidget>("left_frame");
+        const int left_width = left->width();
+        auto *progress = window.widget<RunProgress>("run_progress");
+
+        progress->begin();
+        progress->on_event(OptimisationSetup{10000, 0.5e-5, 0.1e-2});
+        progress->on_event(event);
+        QTest::qWait(50);
+
+        QCOMPARE(window.root.size(), QSize(900, 700));
+        QCOMPARE(left->width(), left_width);
+        // The whole text shows, on as many lines as it needs.
+        auto *label = progress->findChild<QLabel *>();
+        QVERIFY(label->text().size() > 20);
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    }
+
+    // The settings column is as wide as its combo boxes; the run location row must fit in it.
+    void the_run_location_row_keeps_the_settings_width()
+    {
+        WindowFixture window;
+        QVERIFY(window.widget<QWidget>("run_location")->sizeHint().width()
+            <= window.widget<QWidget>("method_combo")->sizeHint().width());
     }
 };
 

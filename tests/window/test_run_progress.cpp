@@ -80,9 +80,9 @@ private slots:
         RunProgress progress(nullptr, [&now] { return now; });
         progress.begin();
         progress.on_event(water_md);
-        progress.on_frame(TrajectoryFrame{0, -5.07, 0, {}});
+        progress.on_md_frame(0);
         now = 2000;
-        progress.on_frame(TrajectoryFrame{10, -5.06, 0, {}});
+        progress.on_md_frame(10);
         // A frame is 12 steps of 4 fs: frame 10 is at 0.48 ps.
         QCOMPARE(progress.text(), u"MD 已模拟 0.48 / 2.00 ps · 约剩 6 秒"_s);
         QCOMPARE(progress.md_per_mille(), 240);

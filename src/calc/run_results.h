@@ -1,0 +1,36 @@
+#pragma once
+
+#include "calc/run_files.h"
+#include "chem/normal_modes.h"
+#include "chem/xyz.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// xtb's files that show a run's molecule: the names a run's snapshot of its folder must hold.
+QStringList run_result_files();
+
+// What a run's files show of its molecule. Each comes from a file the run itself wrote; a file
+// left by an earlier run in the same folder adds nothing.
+struct RunResults
+{
+    std::optional<Molecule> optimised; // xtbopt.xyz
+    QList<XyzFrame> optimisation_path; // xtbopt.log, a frame per cycle
+    QList<NormalMode> modes; // vibspectrum, each with its displacements from g98.out
+    Molecule vibrating; // the structure the modes of g98.out move; empty without g98.out
+    QString displaced_structure; // the path of xtbhess.xyz: the structure moved along an
+                                 // imaginary mode, a starting point for a new optimisation
+    QStringList problems; // "<file>：<why it could not be read>" for each file that failed
+};
+
+RunResults read_run_results(const QString &folder, const RunFiles &written);
+
+// The structure of an XYZ file chosen as input: its first frame, or why it cannot be read.
+struct StructureRead
+{
+    std::optional<Molecule> molecule;
+    QString error;
+};
+StructureRead read_structure(const QString &xyz_path);

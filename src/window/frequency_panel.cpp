@@ -1,0 +1,134 @@
+#include "window/frequency_panel.h"
+
+#include "window/modes_model.h"
+#include "window/spectrum_view.h"
+#include "window/structure_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString mode_caption(const NormalMode &mode)
+{
+    QString text = u"模式 %1：%2 cm⁻¹"_s.arg(mode.mode).arg(mode.wavenumber, 0, 'f', 2);
+    if (mode.is_imaginary())
+        text += u"（虚频）"_s;
+    if (mode.displacements.isEmpty())
+        text += u"，g98.out 中没有它的位移，无法演示"_s;
+    return text;
+}
+
+} // namespace
+
+FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_pages(new QStackedWidget)
+    , m_model(new ModesModel(this))
+    , m_table(new QTableView)
+    , m_mode_caption(new QLabel)
+    , m_mode_view(new StructureView(dialogs))
+    , m_spectrum(new SpectrumView(dialogs))
+    , m_displaced(new QPushButton(u"以虚频位移后的结构 xtbhess.xyz 作为新输入"_s))
+{
+    m_table->setObjectName(u"modes_table"_s);
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mode_caption->setObjectName(u"mode_caption"_s);
+    m_mode_caption->setWordWrap(true);
+    m_mode_view->setObjectName(u"mode_view"_s);
+    m_spectrum->setObjectName(u"spectrum_view"_s);
+    // Tall enough for the axes' titles and the bands' shapes beside a long table of modes.
+    m_spectrum->setMinimumHeight(260);
+    m_displaced->setObjectName(u"displaced_input_button"_s);
+    m_displaced->hide();
+
+    auto *table_column = new QWidget;
+    auto *table_layout = new QVBoxLayout(table_column);
+    table_layout->setContentsMargins(0, 0, 0, 0);
+    table_layout->addWidget(m_table, 1);
+    table_layout->addWidget(m_displaced);
+    auto *mode_column = new QWidget;
+    auto *mode_layout = new QVBoxLayout(mode_column);
+    mode_layout->setContentsMargins(0, 0, 0, 0);
+    mode_layout->addWidget(m_mode_caption);
+    mode_layout->addWidget(m_mode_view, 1);
+    auto *modes = new QSplitter(Qt::Horizontal);
+    modes->addWidget(table_column);
+    modes->addWidget(mode_column);
+    modes->setStretchFactor(1, 1);
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(modes);
+    split->addWidget(m_spectrum);
+
+    auto *none = new QLabel(u"hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。"_s);
+    none->setAlignment(Qt::AlignCenter);
+    none->setWordWrap(true);
+    m_pages->addWidget(none);
+    m_pages->addWidget(split);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) { show_mode(current.row()); });
+    connect(m_displaced, &QPushButton::clicked, this,
+        [this] { emit displaced_structure_chosen(m_displaced_path); });
+}
+
+void FrequencyPanel::set_modes(const QList<NormalMode> &modes, const Molecule &vibrating)
+{
+    m_model->set_modes(modes);
+    // As wide as its columns, so that every column shows; the motion gets the rest.
+    m_table->resizeColumnsToContents();
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length()
+        + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
+    m_spectrum->set_modes(modes);
+    m_mode_view->set_molecule(vibrating);
+    m_mode_caption->setText(u"选择一个模式，看它的振动"_s);
+    m_pages->setCurrentIndex(modes.isEmpty() ? 0 : 1);
+}
+
+void FrequencyPanel::offer_displaced_structure(const QString &path)
+{
+    m_displaced_path = path;
+    m_displaced->setVisible(!path.isEmpty());
+}
+
+void FrequencyPanel::clear()
+{
+    set_modes({}, {});
+    offer_displaced_structure({});
+}
+
+void FrequencyPanel::choose_mode(int row)
+{
+    m_table->setCurrentIndex(m_model->index(row, 0));
+}
+
+void FrequencyPanel::show_mode(int row)
+{
+    if (row < 0 || row >= m_model->modes().size()) {
+        m_mode_view->stop_mode();
+        return;
+    }
+    const NormalMode &mode = m_model->modes().at(row);
+    m_mode_caption->setText(mode_caption(mode));
+    if (mode.displacements.isEmpty())
+        m_mode_view->stop_mode();
+    else
+        m_mode_view->play_mode(mode.displacements);
+}

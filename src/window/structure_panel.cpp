@@ -1,0 +1,79 @@
+#include "window/structure_panel.h"
+
+#include "window/structure_view.h"
+#include "window/trajectory_player.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel)
+    , m_view(new StructureView(dialogs))
+    , m_trajectory(new QWidget)
+    , m_trajectory_title(new QLabel)
+    , m_player(new TrajectoryPlayer)
+{
+    m_caption->setObjectName(QStringLiteral("structure_caption"));
+    m_caption->setWordWrap(true);
+    m_view->setObjectName(QStringLiteral("structure_view"));
+    m_player->setObjectName(QStringLiteral("trajectory_player"));
+    auto *trajectory = new QVBoxLayout(m_trajectory);
+    trajectory->setContentsMargins(0, 0, 0, 0);
+    trajectory->addWidget(m_trajectory_title);
+    trajectory->addWidget(m_player);
+    m_trajectory->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_trajectory);
+    connect(m_player, &TrajectoryPlayer::frame_shown, this, [this](const Molecule &molecule) {
+        m_view->set_molecule(molecule);
+        m_caption->setText(m_trajectory_title->text());
+    });
+    show_nothing(u"还没有选择结构"_s);
+}
+
+void StructurePanel::show_structure(const Molecule &molecule, const QString &caption)
+{
+    m_view->set_molecule(molecule);
+    m_caption->setText(caption);
+}
+
+void StructurePanel::show_nothing(const QString &caption)
+{
+    m_view->set_molecule({});
+    m_caption->setText(caption);
+}
+
+void StructurePanel::set_trajectory(const QString &title, const QList<XyzFrame> &frames, int shown)
+{
+    m_trajectory_title->setText(title);
+    m_trajectory->setVisible(!frames.isEmpty());
+    m_player->set_frames(frames);
+    m_player->show_frame(shown);
+}
+
+void StructurePanel::append_trajectory(const QString &title, const QList<XyzFrame> &frames)
+{
+    if (frames.isEmpty())
+        return;
+    if (m_player->frame_count() == 0) {
+        m_trajectory_title->setText(title);
+        m_trajectory->show();
+    }
+    m_player->append_frames(frames);
+}
+
+void StructurePanel::clear_trajectory()
+{
+    m_player->set_frames({});
+    m_trajectory->hide();
+}
+
+QString StructurePanel::caption() const
+{
+    return m_caption->text();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "chem/xyz.h"
+
+#include <QWidget>
+
+class Dialogs;
+class QLabel;
+class StructureView;
+class TrajectoryPlayer;
+
+// The "结构" page: a structure view with a line above it saying what it shows (the input, the
+// optimised structure, a frame of a trajectory), and below it the player of the run's
+// trajectory when there is one. Fed by values only.
+class StructurePanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StructurePanel(Dialogs &dialogs, QWidget *parent = nullptr);
+
+    void show_structure(const Molecule &molecule, const QString &caption);
+    // Nothing to show, and the reason.
+    void show_nothing(const QString &caption);
+
+    // The frames of a trajectory named `title`, shown at `shown` (from 0).
+    void set_trajectory(const QString &title, const QList<XyzFrame> &frames, int shown);
+    // Frames a running calculation has just written; the first ones begin a trajectory named
+    // `title`. At the newest frame the view follows them.
+    void append_trajectory(const QString &title, const QList<XyzFrame> &frames);
+    void clear_trajectory();
+
+    QString caption() const;
+
+private:
+    QLabel *m_caption;
+    StructureView *m_view;
+    QWidget *m_trajectory;
+    QLabel *m_trajectory_title;
+    TrajectoryPlayer *m_player;
+};

@@ -1,0 +1,313 @@
+// The window running calculations on the real Slurm and sshd that cluster_up.sh brought up:
+// the run location chosen, a run from the press of the button to the export, the user's actions
+// during a job, and a job left by a closed window taken up again.
+#include "cluster/program_settings.h"
+#include "cluster/test_cluster.h"
+#include "support/files.h"
+#include "support/window_fixture.h"
+#include "window/run_location_box.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+constexpr int run_timeout_ms = 100000;
+
+enum class Moment { Submitting, Running, Stopping };
+enum class Action { StopPress, Close, RunPress };
+
+QList<FollowedJob> followed()
+{
+    ProgramSettings settings;
+    return load_followed_jobs(settings);
+}
+
+QString slurm_state(const QString &job_id)
+{
+    QProcess squeue;
+    squeue.start(u"squeue"_s, {u"-h"_s, u"-t"_s, u"all"_s, u"-j"_s, job_id, u"-o"_s, u"%T"_s});
+    squeue.waitForFinished();
+    return QString::fromUtf8(squeue.readAllStandardOutput()).trimmed();
+}
+
+// A window whose runs go to the test cluster, on a folder of water of its own.
+struct ClusterWindow : WindowFixture
+{
+    ClusterWindow(const ClusterProfile &profile, const QString &input_folder,
+        const QString &settings_path = {})
+        : WindowFixture(settings_path)
+        , input(input_folder + u"/water.xyz"_s)
+    {
+        if (!velquin->ready())
+            qFatal("the window did not start: xtb or obabel missing from the search path");
+        QDir().mkpath(input_folder);
+        QFile::copy(fixtures + u"/water.xyz"_s, input);
+        dialogs.file_answers << input;
+        velquin->open_file_dialog();
+        // Set up as a user does: a new profile, which becomes the run location.
+        dialogs.profile_answers << profile;
+        widget<QAction>("new_profile_action")->trigger();
+    }
+
+    QPushButton *button() { return widget<QPushButton>("run_button"); }
+    RunState state() { return velquin->run_control().state(); }
+    QString folder() const { return QFileInfo(input).path(); }
+    QString job_id()
+    {
+        static const QRegularExpression submitted(u"已提交作业 (\\d+)"_s);
+        return submitted.match(pane()).captured(1);
+    }
+    // Past the queue, with some of xtb's lines shown.
+    bool running() { return pane().contains(u" 运行中\n"_s) && pane().contains(u"x T B"_s); }
+    void md(const QString &picoseconds)
+    {
+        combo("task_combo")->setCurrentText(u"md"_s);
+        velquin->on_task_change();
+        widget<QPlainTextEdit>("md_text")->setPlainText(
+            u"$md\ntime= %1\nstep= 1\ntemp= 300\nshake= 0\ndump= 50\n$end\n"_s.arg(picoseconds));
+    }
+
+    QString input;
+};
+
+} // namespace
+
+class TestClusterWindowRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_cluster = TestCluster::read(QStringLiteral(VELQUIN_CLUSTER_RUN));
+        if (!m_cluster.unavailable.isEmpty())
+            QSKIP(qPrintable(u"no test cluster: "_s + m_cluster.unavailable));
+        m_cluster.enter();
+    }
+
+    void water_through_the_cluster_to_the_export()
+    {
+        ClusterWindow window(profile(), next_folder());
+        QCOMPARE(window.widget<RunLocationBox>("run_location_box")->currentText(), u"test"_s);
+        window.combo("export_combo")->setCurrentText(u"mol"_s);
+        window.button()->click();
+        QCOMPARE(window.button()->text(), u"停止计算"_s);
+        QCOMPARE(window.status(), u"计算进行中..."_s);
+        QCOMPARE(window.pane(),
+            u"运行命令: xtb "_s + window.input
+                + u" --gfn 2 --opt normal --chrg 0 --uhf 0\n提交到集群：test\n"_s);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.state() == RunState::Idle, run_timeout_ms);
+        const QString pane = window.pane();
+        const QString id = window.job_id();
+        QVERIFY2(!id.isEmpty(), qPrintable(pane));
+        // Water takes less than a look's interval: Slurm may be seen only while it queues.
+        QVERIFY(pane.contains(QRegularExpression(u"\n作业 %1 (排队中|运行中)"_s.arg(id))));
+        QVERIFY(pane.contains(u"GEOMETRY OPTIMIZATION CONVERGED"_s));
+        QVERIFY(pane.contains(u"已取回结果到 "_s + window.folder()));
+        QVERIFY(pane.contains(u"\n计算完成！\n"_s));
+        QVERIFY2(pane.endsWith(u"\n结构已导出为: xtbopt.mol\n"_s), qPrintable(pane));
+        QCOMPARE(window.status(), u"计算完成"_s);
+        QCOMPARE(window.button()->text(), u"运行计算"_s);
+        QVERIFY(read_all(window.folder() + u"/xtbopt.mol"_s).contains("V2000"));
+        QVERIFY(window.dialogs.boxes.isEmpty());
+        QVERIFY(followed().isEmpty());
+    }
+
+    void a_bad_partition_shows_slurms_message()
+    {
+        ClusterProfile bad = profile();
+        bad.partition = u"nosuch"_s;
+        ClusterWindow window(bad, next_folder());
+        const QByteArray input = read_all(window.input);
+        window.button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.state() == RunState::Idle, run_timeout_ms);
+
+        const QString refusal = u"sbatch 拒绝了作业：\n"
+                                u"sbatch: error: invalid partition specified: nosuch\n"
+                                u"sbatch: error: Batch job submission failed: Invalid partition "
+                                u"name specified"_s;
+        QVERIFY(window.pane().startsWith(u"运行命令: xtb "_s));
+        QVERIFY2(
+            window.pane().contains(u"计算失败：\n"_s + refusal + u'\n'), qPrintable(window.pane()));
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(window.dialogs.boxes[0].text, u"计算失败：\n"_s + refusal);
+        QCOMPARE(window.status(), u"计算失败"_s);
+        // Nothing lost: the input as it was, the profile kept, no job left to follow.
+        QCOMPARE(read_all(window.input), input);
+        QCOMPARE(QDir(window.folder()).entryList(QDir::Files), QStringList{u"water.xyz"_s});
+        ProgramSettings settings;
+        QCOMPARE(load_cluster_profiles(settings), QList<ClusterProfile>{bad});
+        QVERIFY(followed().isEmpty());
+    }
+
+    // The user's actions that act on a cluster job, at the moments where they differ from a
+    // run here.
+    void actions_during_a_job_data()
+    {
+        QTest::addColumn<Moment>("moment");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QStringList>("pane"); // parts of the pane at the end, in order
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("job_state"); // of the long job, when everything has ended
+        QTest::addColumn<bool>("still_followed");
+        QTest::addColumn<QString>("fetched"); // a file that came back into the input's folder
+
+        const QString stopped = u"计算已停止"_s;
+        using enum Moment;
+        using enum Action;
+        // Slurm cancels the job once it has an id; xtb may have begun by then, or not.
+        QTest::newRow("submitting, stop")
+            << Submitting << StopPress
+            << QStringList{u"已刹车！\n"_s, u"已提交作业 "_s, u"（scancel）\n"_s,
+                   u"结束：CANCELLED（已取消）\n"_s}
+            << stopped << u"CANCELLED"_s << false << QString();
+        QTest::newRow("running, stop")
+            << Running << StopPress
+            << QStringList{u"运行中\n"_s, u"x T B"_s, u"已刹车！\n"_s, u"（scancel）\n"_s,
+                   u"结束：CANCELLED（已取消）\n"_s, u"已取回结果到 "_s}
+            << stopped << u"CANCELLED"_s << false << u"xtb.trj"_s;
+        // The window goes while ssh is at work: nothing of it is called back. Whether Slurm took
+        // the job is unknown; it has no id that could be followed.
+        QTest::newRow("submitting, close")
+            << Submitting << Close << QStringList() << QString() << QString() << false << QString();
+        // The job goes on without the window, and stays in the followed list.
+        QTest::newRow("running, close")
+            << Running << Close << QStringList() << QString() << u"RUNNING"_s << true << QString();
+        // The next run starts at once; the stopped job is still cancelled and fetched.
+        QTest::newRow("stopping, run")
+            << Stopping << RunPress << QStringList{u"运行命令: "_s, u"\n计算完成！\n"_s}
+            << u"计算完成"_s << u"CANCELLED"_s << false << u"xtb.trj"_s;
+    }
+
+    void actions_during_a_job()
+    {
+        QFETCH(Moment, moment);
+        QFETCH(Action, action);
+        QFETCH(QStringList, pane);
+        QFETCH(QString, status);
+        QFETCH(QString, job_state);
+        QFETCH(bool, still_followed);
+        QFETCH(QString, fetched);
+
+        ClusterWindow window(profile(), next_folder());
+        window.md(u"100000"_s);
+        window.button()->click();
+        if (moment != Moment::Submitting)
+            QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+        if (moment == Moment::Stopping) {
+            window.button()->click();
+            QCOMPARE(window.state(), RunState::Stopping);
+        }
+        const QString folder = window.folder();
+
+        QString id;
+        switch (action) {
+        case Action::StopPress:
+            window.velquin->stop_calculation();
+            QCOMPARE(window.status(), u"计算已停止"_s);
+            break;
+        case Action::Close:
+            id = window.job_id();
+            window.velquin.reset();
+            break;
+        case Action::RunPress:
+            id = window.job_id();
+            window.combo("task_combo")->setCurrentText(u"sp"_s);
+            window.button()->click();
+            QCOMPARE(window.state(), RunState::Running);
+            break;
+        }
+
+        if (window.velquin) {
+            QTRY_VERIFY_WITH_TIMEOUT(window.state() == RunState::Idle, run_timeout_ms);
+            QCOMPARE(window.button()->text(), u"运行计算"_s);
+            QCOMPARE(window.status(), status);
+            qsizetype at = 0;
+            for (const QString &part : pane) {
+                at = window.pane().indexOf(part, at);
+                QVERIFY2(at >= 0, qPrintable(part + u" not in order in:\n"_s + window.pane()));
+            }
+            QVERIFY(window.dialogs.boxes.isEmpty());
+            if (id.isEmpty())
+                id = window.job_id();
+        }
+        // A stopped job ends in the background after a newer run: wait for its fetch.
+        QTRY_COMPARE_WITH_TIMEOUT(!followed().isEmpty(), still_followed, 30000);
+        if (!job_state.isEmpty())
+            QCOMPARE(slurm_state(id), job_state);
+        if (!fetched.isEmpty())
+            QVERIFY(QFileInfo(folder + u'/' + fetched).size() > 0);
+        if (still_followed) {
+            QProcess::execute(u"scancel"_s, {id});
+            ProgramSettings settings;
+            remove_followed_job(settings, followed().constFirst().job_folder);
+        }
+    }
+
+    void a_job_left_by_a_closed_window_is_fetched_when_it_opens_again()
+    {
+        QTemporaryDir settings;
+        const QString folder = next_folder();
+        QString id;
+        {
+            ClusterWindow window(profile(), folder, settings.path());
+            window.md(u"8"_s);
+            window.button()->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+            id = window.job_id();
+        }
+        WindowFixture window(settings.path());
+        const QString title = u"  作业 %1（test，%2）："_s.arg(
+            id, QDir::toNativeSeparators(folder + u"/water.xyz"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"取回集群作业结果"_s), 30000);
+        QVERIFY2(window.pane().startsWith(u"仍在跟踪的集群作业（结果尚未取回）：\n"_s + title),
+            qPrintable(window.pane()));
+        auto *fetch = window.widget<QPushButton>("fetch_button");
+        QVERIFY(fetch->isVisibleTo(&window.root));
+
+        fetch->click();
+        QVERIFY(!fetch->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.velquin->run_control().state() == RunState::Idle, run_timeout_ms);
+        const QString pane = window.pane();
+        QVERIFY2(pane.contains(u"继续跟踪作业 "_s + id), qPrintable(pane));
+        // From the first line of its output, though another window saw its start.
+        QVERIFY(pane.contains(u"x T B"_s));
+        QVERIFY2(pane.contains(u"\n计算完成！\n"_s), qPrintable(pane.right(1500)));
+        QCOMPARE(window.status(), u"计算完成"_s);
+        QVERIFY(QFileInfo(folder + u"/xtb.trj"_s).size() > 0);
+        QVERIFY(followed().isEmpty());
+        QVERIFY(!fetch->isVisibleTo(&window.root));
+        QVERIFY(window.dialogs.boxes.isEmpty());
+    }
+
+private:
+    ClusterProfile profile() const
+    {
+        ClusterProfile profile;
+        profile.name = u"test"_s;
+        profile.login = m_cluster.facts.value(u"LOGIN_USER"_s) + u"@127.0.0.1"_s;
+        profile.port = m_cluster.facts.value(u"SSH_PORT"_s).toInt();
+        profile.remote_folder = u"velquin jobs/"_s + QFileInfo(m_work.path()).fileName();
+        return profile;
+    }
+
+    QString next_folder() { return m_work.filePath(u"input %1 输入"_s.arg(++m_inputs)); }
+
+    TestCluster m_cluster;
+    QTemporaryDir m_work;
+    int m_inputs = 0;
+};
+
+QTEST_MAIN(TestClusterWindowRuns)
+#include "test_cluster_window_runs.moc"

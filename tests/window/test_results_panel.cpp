@@ -1,0 +1,245 @@
+// The "结果" tab fed by values read from files recorded from the real xtb: what each page shows
+// of the input, of a run's files and of an MD being written.
+#include "calc/run_results.h"
+#include "support/recorded.h"
+#include "support/scripted_dialogs.h"
+#include "window/convergence_chart.h"
+#include "window/results_panel.h"
+#include "window/structure_view.h"
+#include "window/trajectory_player.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The run's files recorded in `fixture_folder`, as a run that wrote them all leaves them.
+RunResults results_of(const QString &fixture_folder)
+{
+    static QTemporaryDir root;
+    const QString folder = root.filePath(fixture_folder);
+    QDir().mkpath(folder);
+    const RunFiles snapshot(folder, run_result_files());
+    for (const QString &name : QDir(recorded_path(fixture_folder)).entryList(QDir::Files))
+        write_file(folder + u'/' + name, recorded(fixture_folder + u'/' + name));
+    return read_run_results(folder, snapshot);
+}
+
+struct Panel
+{
+    Panel()
+    {
+        panel.resize(700, 650);
+        panel.show();
+    }
+
+    template <typename T> T *widget(const char *name)
+    {
+        auto *found = panel.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no widget named %s", name);
+        return found;
+    }
+    QString text(const char *label) { return widget<QLabel>(label)->text(); }
+    StructureView *view() { return widget<StructureView>("structure_view"); }
+    TrajectoryPlayer *player() { return widget<TrajectoryPlayer>("trajectory_player"); }
+    QTableView *modes() { return widget<QTableView>("modes_table"); }
+    QPushButton *displaced() { return widget<QPushButton>("displaced_input_button"); }
+    // The player shows on the structure page.
+    bool player_shown() { return player()->isVisibleTo(widget<QWidget>("structure_panel")); }
+
+    ScriptedDialogs dialogs;
+    ResultsPanel panel{dialogs};
+};
+
+const RunVerdict finished{RunVerdict::Outcome::Completed, u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+
+} // namespace
+
+class TestResultsPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shows_the_chosen_input_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("atoms");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("readable") << u"ethanol_obabel.xyz"_s << 9 << u"输入结构：input.xyz"_s;
+        QTest::newRow("unreadable")
+            << u"water.pdb"_s << 0
+            << u"无法显示 input.xyz：第1行应是原子数，却是“COMPND water.pdb”"_s;
+    }
+
+    void shows_the_chosen_input()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, atoms);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"input.xyz"_s);
+        QVERIFY(write_file(path, recorded(fixture)));
+        Panel window;
+
+        window.panel.show_input(u"input.xyz"_s, read_structure(path));
+
+        QCOMPARE(window.view()->shown_molecule().atoms.size(), atoms);
+        QTEST(window.text("structure_caption"), "caption");
+        if (atoms > 0) {
+            // The first atom is painted where the view says it is, not left white.
+            const QImage picture = window.view()->grab().toImage();
+            const QPoint at
+                = window.view()->atom_on_screen(0).toPoint() * picture.devicePixelRatio();
+            QVERIFY(picture.pixelColor(at) != QColor(Qt::white));
+        }
+    }
+
+    void an_optimisation_shows_its_structure_and_path_data()
+    {
+        QTest::addColumn<XtbResult::Optimisation>("optimisation");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("converged")
+            << XtbResult::Optimisation::Converged << u"优化后的结构（xtbopt.xyz）"_s;
+        QTest::newRow("not converged") << XtbResult::Optimisation::NotConverged
+                                       << u"优化未收敛：最后一步的结构（xtbopt.xyz）"_s;
+    }
+
+    void an_optimisation_shows_its_structure_and_path()
+    {
+        QFETCH(XtbResult::Optimisation, optimisation);
+        Panel window;
+        window.panel.begin_run();
+        XtbResult result;
+        result.optimisation = optimisation;
+
+        window.panel.show_result(finished, result, results_of(u"ethanol_opt"_s));
+
+        QTEST(window.text("structure_caption"), "caption");
+        QCOMPARE(window.view()->shown_molecule(), recorded_molecule(u"ethanol_opt/xtbopt.xyz"_s));
+        QVERIFY(window.player_shown());
+        QCOMPARE(window.player()->frame_count(), 6);
+        QCOMPARE(window.player()->current_frame(), 5);
+
+        window.player()->findChild<QSlider *>()->setValue(0);
+        QCOMPARE(window.text("structure_caption"), u"优化路径（xtbopt.log）"_s);
+        QCOMPARE(window.view()->shown_molecule(),
+            recorded_frames(u"ethanol_opt/xtbopt.log"_s).first().molecule);
+        // Nothing of a Hessian in this run.
+        QCOMPARE(window.modes()->model()->rowCount(), 0);
+        QVERIFY(window.displaced()->isHidden());
+    }
+
+    void choosing_a_mode_swings_it_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("displaced_offered");
+
+        QTest::newRow("imaginary mode of a saddle point")
+            << u"ammonia_planar_ohess"_s << 0 << u"模式 7：-970.78 cm⁻¹（虚频）"_s << true;
+        QTest::newRow("bending of water")
+            << u"water_ohess"_s << 0 << u"模式 7：1540.99 cm⁻¹"_s << false;
+        QTest::newRow("last mode of water")
+            << u"water_ohess"_s << 2 << u"模式 9：3646.08 cm⁻¹"_s << false;
+    }
+
+    void choosing_a_mode_swings_it()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, row);
+        QFETCH(bool, displaced_offered);
+        Panel window;
+        const RunResults files = results_of(fixture);
+        window.panel.show_result(finished, {}, files);
+        auto *mode_view = window.widget<StructureView>("mode_view");
+        QCOMPARE(mode_view->shown_molecule(), files.vibrating);
+        QVERIFY(!mode_view->is_playing_mode());
+
+        window.modes()->selectRow(row);
+
+        QVERIFY(mode_view->is_playing_mode());
+        QTEST(window.text("mode_caption"), "caption");
+        // The atoms leave their places along the mode.
+        QTRY_VERIFY(mode_view->shown_molecule() != files.vibrating);
+        QCOMPARE(window.displaced()->isHidden(), !displaced_offered);
+    }
+
+    void offers_the_displaced_structure_as_the_next_input()
+    {
+        Panel window;
+        const RunResults files = results_of(u"ammonia_planar_ohess"_s);
+        window.panel.show_result(finished, {}, files);
+        QSignalSpy offered(&window.panel, &ResultsPanel::input_offered);
+
+        window.displaced()->click();
+
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().first().toString(), files.displaced_structure);
+        QVERIFY(files.displaced_structure.endsWith(u"/xtbhess.xyz"_s));
+    }
+
+    void follows_an_md_as_it_is_written()
+    {
+        Panel window;
+        window.panel.begin_run();
+        const QList<XyzFrame> frames = recorded_frames(u"water_md/xtb.trj"_s);
+        QVERIFY(!window.player_shown());
+
+        window.panel.on_md_frames(frames.first(2), 0);
+        QVERIFY(window.player_shown());
+        QCOMPARE(window.player()->frame_count(), 2);
+        QCOMPARE(window.view()->shown_molecule(), frames[1].molecule);
+        QCOMPARE(window.text("structure_caption"), u"MD 轨迹（xtb.trj）"_s);
+
+        window.panel.on_md_frames(frames.sliced(2), 2);
+        QCOMPARE(window.player()->frame_count(), frames.size());
+        QCOMPARE(window.view()->shown_molecule(), frames.last().molecule);
+        QCOMPARE(window.player()->counter_text(), u"第 5 帧，共 5 帧　能量 -5.06806462 Eh"_s);
+    }
+
+    void a_new_run_clears_the_last_ones_molecule_views()
+    {
+        Panel window;
+        window.panel.show_result(finished, {}, results_of(u"ammonia_planar_ohess"_s));
+        window.panel.show_result(finished, {}, results_of(u"ethanol_opt"_s));
+        QVERIFY(window.player_shown());
+
+        window.panel.begin_run();
+
+        QVERIFY(!window.player_shown());
+        QCOMPARE(window.player()->frame_count(), 0);
+        QCOMPARE(window.modes()->model()->rowCount(), 0);
+        QVERIFY(window.displaced()->isHidden());
+    }
+
+    void says_which_file_could_not_be_read()
+    {
+        Panel window;
+        RunResults files;
+        files.problems << u"vibspectrum：文件不完整：没有“$end”"_s;
+        auto *problems = window.widget<QLabel>("result_problems");
+        QVERIFY(problems->isHidden());
+
+        window.panel.show_result(finished, {}, files);
+        QVERIFY(!problems->isHidden());
+        QCOMPARE(problems->text(), u"读取结果文件时出错：\nvibspectrum：文件不完整：没有“$end”"_s);
+
+        window.panel.begin_run();
+        QVERIFY(problems->isHidden());
+    }
+};
+
+QTEST_MAIN(TestResultsPanel)
+#include "test_results_panel.moc"

@@ -1,0 +1,208 @@
+// The "结果" tab of the real window after runs of the real xtb: what it shows is what xtb
+// wrote in this run's folder, and nothing that an earlier run left there.
+#include "support/files.h"
+#include "support/window_fixture.h"
+#include "window/frequency_panel.h"
+#include "window/structure_view.h"
+#include "window/trajectory_player.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+constexpr int xtb_timeout_ms = 300000;
+
+struct ResultsWindow : WindowFixture
+{
+    ResultsWindow()
+    {
+        if (!velquin->ready())
+            qFatal("the window did not start: xtb or obabel missing from the search path");
+        QDir(folder.path()).mkdir(u"run"_s);
+    }
+
+    QString in_run(const QString &name) const { return folder.filePath(u"run/"_s + name); }
+
+    // Copies the fixture into the run's folder and chooses it in the file dialog.
+    void select(const QString &fixture)
+    {
+        const QString path = in_run(fixture.section(u'/', -1));
+        QVERIFY(QFile::copy(fixtures + u'/' + fixture, path));
+        dialogs.file_answers << path;
+        velquin->open_file_dialog();
+    }
+
+    void run_to_end(const QString &task)
+    {
+        combo("task_combo")->setCurrentText(task);
+        widget<QPushButton>("run_button")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+    }
+
+    QString caption() { return widget<QLabel>("structure_caption")->text(); }
+    StructureView *view() { return widget<StructureView>("structure_view"); }
+    TrajectoryPlayer *player() { return widget<TrajectoryPlayer>("trajectory_player"); }
+    QTableView *modes() { return widget<QTableView>("modes_table"); }
+    QString cell(int row, int column)
+    {
+        return modes()->model()->index(row, column).data().toString();
+    }
+};
+
+// The vibrations as `vibspectrum` prints them: number, wavenumber and IR intensity, read
+// here with a pattern of its own rather than the program's reader.
+QList<QStringList> vibrations(const QByteArray &vibspectrum)
+{
+    static const QRegularExpression row(
+        uR"(^\s+(\d+)\s+a\s+(-?\d+\.\d+)\s+(\d+\.\d+)\s+YES\s+YES\s*$)"_s,
+        QRegularExpression::MultilineOption);
+    QList<QStringList> rows;
+    for (const auto &match : row.globalMatch(QString::fromUtf8(vibspectrum)))
+        rows << QStringList{match.captured(1), match.captured(2), match.captured(3)};
+    return rows;
+}
+
+// The comment lines of an XYZ log: one per frame.
+qsizetype frames_in(const QString &path)
+{
+    return read_all(path).count(" energy: ");
+}
+
+} // namespace
+
+class TestResultsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ohess_lists_the_modes_of_vibspectrum()
+    {
+        ResultsWindow window;
+        window.select(u"water.xyz"_s);
+        QCOMPARE(window.caption(), u"输入结构：water.xyz"_s);
+        QCOMPARE(window.view()->shown_molecule().atoms.size(), 3);
+
+        window.run_to_end(u"ohess"_s);
+
+        QCOMPARE(window.status(), u"计算完成"_s);
+        const QList<QStringList> expected = vibrations(read_all(window.in_run(u"vibspectrum"_s)));
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(window.modes()->model()->rowCount(), expected.size());
+        for (int row = 0; row < expected.size(); ++row) {
+            QCOMPARE((QStringList{window.cell(row, 0), window.cell(row, 1), window.cell(row, 2)}),
+                expected[row]);
+        }
+        QCOMPARE(window.caption(), u"优化后的结构（xtbopt.xyz）"_s);
+        QCOMPARE(window.player()->frame_count(), frames_in(window.in_run(u"xtbopt.log"_s)));
+
+        window.modes()->selectRow(0);
+        QVERIFY(window.widget<StructureView>("mode_view")->is_playing_mode());
+        // The output stays in front: the results wait for the user to look.
+        QCOMPARE(window.widget<QTabWidget>("result_tabs")->currentIndex(), 0);
+    }
+
+    void opt_plays_the_optimisation_path()
+    {
+        ResultsWindow window;
+        window.select(u"ethanol_obabel.xyz"_s);
+
+        window.run_to_end(u"opt"_s);
+
+        const QString log = window.in_run(u"xtbopt.log"_s);
+        const qsizetype frames = frames_in(log);
+        QVERIFY(frames > 2);
+        QCOMPARE(window.player()->frame_count(), frames);
+        QCOMPARE(window.player()->current_frame(), frames - 1);
+        static const QRegularExpression energy(u" energy: (\\S+)"_s);
+        double last_energy = 0;
+        for (const auto &match : energy.globalMatch(QString::fromLatin1(read_all(log))))
+            last_energy = match.captured(1).toDouble();
+        QCOMPARE(window.player()->counter_text(),
+            u"第 %1 帧，共 %1 帧　能量 %2 Eh"_s.arg(frames).arg(last_energy, 0, 'f', 8));
+        // Nothing of a Hessian in this run.
+        QCOMPARE(window.modes()->model()->rowCount(), 0);
+    }
+
+    void an_earlier_runs_files_are_not_shown()
+    {
+        ResultsWindow window;
+        for (const QString name : {u"vibspectrum"_s, u"g98.out"_s, u"xtbhess.xyz"_s})
+            QVERIFY(
+                QFile::copy(fixtures + u"/ammonia_planar_ohess/"_s + name, window.in_run(name)));
+        QVERIFY(
+            QFile::copy(fixtures + u"/ethanol_opt/xtbopt.log"_s, window.in_run(u"xtbopt.log"_s)));
+        window.select(u"water.xyz"_s);
+
+        window.run_to_end(u"sp"_s);
+
+        QCOMPARE(window.status(), u"计算完成"_s);
+        QCOMPARE(window.modes()->model()->rowCount(), 0);
+        QVERIFY(window.widget<QPushButton>("displaced_input_button")->isHidden());
+        QCOMPARE(window.player()->frame_count(), 0);
+        QCOMPARE(window.caption(), u"输入结构：water.xyz"_s);
+    }
+
+    void a_saddle_point_offers_its_displaced_structure_as_the_next_input()
+    {
+        ResultsWindow window;
+        window.select(u"ammonia_planar_ohess/ammonia_planar.xyz"_s);
+        window.run_to_end(u"ohess"_s);
+        QCOMPARE(window.cell(0, 3), u"虚频"_s);
+        auto *offer = window.widget<QPushButton>("displaced_input_button");
+        QVERIFY(!offer->isHidden());
+
+        offer->click();
+
+        const QString displaced = window.in_run(u"xtbhess.xyz"_s);
+        QCOMPARE(window.velquin->selected_file(), displaced);
+        QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: xtbhess.xyz"_s);
+        QVERIFY(window.pane().endsWith(u"已选择文件: xtbhess.xyz\n"_s));
+        QCOMPARE(window.caption(), u"输入结构：xtbhess.xyz"_s);
+        QCOMPARE(window.view()->shown_molecule().atoms.size(), 4);
+    }
+
+    void a_converted_input_shows_once_converted()
+    {
+        ResultsWindow window;
+        window.select(u"water.pdb"_s);
+        QCOMPARE(window.caption(), u"无法显示 water.pdb：计算开始时转换为 XYZ 后显示"_s);
+
+        window.run_to_end(u"sp"_s);
+
+        QCOMPARE(window.caption(), u"输入结构：water_converted.xyz"_s);
+        QCOMPARE(window.view()->shown_molecule().atoms.size(), 3);
+    }
+
+    void md_frames_arrive_while_xtb_writes_them()
+    {
+        ResultsWindow window;
+        window.select(u"water.xyz"_s);
+        window.combo("task_combo")->setCurrentText(u"md"_s);
+        window.widget<QPlainTextEdit>("md_text")->setPlainText(
+            u"$md\ntemp= 298.15\ntime= 10\nstep= 1\ndump= 50\n$end\n"_s);
+        window.widget<QPushButton>("run_button")->click();
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->frame_count() > 0
+                || window.velquin->run_control().state() == RunState::Idle,
+            xtb_timeout_ms);
+        QCOMPARE(window.velquin->run_control().state(), RunState::Running);
+        QCOMPARE(window.caption(), u"MD 轨迹（xtb.trj）"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+
+        QCOMPARE(window.status(), u"计算完成"_s);
+        QCOMPARE(window.player()->frame_count(), frames_in(window.in_run(u"xtb.trj"_s)));
+        QCOMPARE(window.player()->current_frame(), window.player()->frame_count() - 1);
+    }
+};
+
+QTEST_MAIN(TestResultsWindow)
+#include "test_results_window.moc"
