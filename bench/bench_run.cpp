@@ -23,8 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int structure_frames = 101;
-constexpr int streaming_pairs = 9;
-constexpr int parser_pairs = 9;
+constexpr int streaming_pairs = 11;
+constexpr int parser_pairs = 15;
 constexpr int reader_pairs = 9;
 constexpr int chart_rounds = 9;
 constexpr int real_run_pairs = 11;
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
             out << "streaming: the fake xtb could not be run\n";
             return 1;
         }
-        out << "streaming: " << describe(streaming->ratio, 2) << " (target at most 12) window "
+        out << "streaming: " << describe(streaming->ratio, 2, u"at most 12"_s) << " window "
             << fixed(streaming->ratio.with_ms, 0) << " ms / bare QProcess "
             << fixed(streaming->ratio.without_ms, 1) << " ms; " << streaming->lines_in_pane
             << " of " << fake_line_count << " lines in the pane, first after "
@@ -97,9 +97,8 @@ int main(int argc, char *argv[])
             out << "parser overhead: the optimisation flood did not end as it should\n";
             return 1;
         }
-        out << "parser overhead: " << describe(parser->ratio, 3)
-            << " (target at most 1.15) the window with the output reader and the chart against "
-               "without them: "
+        out << "parser overhead: " << describe(parser->ratio, 3, u"at most 1.15"_s)
+            << " the window with the output reader and the chart against without them: "
             << fixed(parser->ratio.with_ms, 0) << " ms / " << fixed(parser->ratio.without_ms, 0)
             << " ms, " << fake_line_count << " lines of real xtb output, " << parser->cycles
             << " optimisation cycles\n";
@@ -141,7 +140,7 @@ int main(int argc, char *argv[])
             out << "real run: " << failure << '\n';
             return 1;
         }
-        out << "real run: " << describe(*real, 3) << " (target at most 1.10) window "
+        out << "real run: " << describe(*real, 3, u"at most 1.10"_s) << " window "
             << fixed(real->with_ms, 0) << " ms / xtb alone " << fixed(real->without_ms, 0)
             << " ms, caffeine optimised, started as the window starts it\n";
     }

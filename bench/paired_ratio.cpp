@@ -26,9 +26,10 @@ std::optional<PairedRatio> measure_pairs(int pairs, const TimedSide &with, const
     return PairedRatio{median(ratios), *low, *high, pairs, median(with_ms), median(without_ms)};
 }
 
-QString describe(const PairedRatio &ratio, int decimals)
+QString describe(const PairedRatio &ratio, int decimals, const QString &target)
 {
-    return u"%1 (spread %2 to %3 over %4 interleaved pairs)"_s.arg(
-        QString::number(ratio.median, 'f', decimals), QString::number(ratio.low, 'f', decimals),
-        QString::number(ratio.high, 'f', decimals), QString::number(ratio.pairs));
+    const auto fixed = [decimals](double value) { return QString::number(value, 'f', decimals); };
+    return u"%1 (%2spread %3 to %4 over %5 interleaved pairs)"_s.arg(fixed(ratio.median),
+        target.isEmpty() ? QString() : u"target "_s + target + u"; "_s, fixed(ratio.low),
+        fixed(ratio.high), QString::number(ratio.pairs));
 }

@@ -23,5 +23,6 @@ using TimedSide = std::function<std::optional<double>()>;
 std::optional<PairedRatio> measure_pairs(
     int pairs, const TimedSide &with, const TimedSide &without);
 
-// "1.042 (spread 0.981 to 1.113 over 9 interleaved pairs)"
-QString describe(const PairedRatio &ratio, int decimals);
+// "1.042 (target at most 1.15; spread 0.981 to 1.113 over 9 interleaved pairs)", without the
+// target when there is none.
+QString describe(const PairedRatio &ratio, int decimals, const QString &target = {});

@@ -12,18 +12,22 @@ namespace {
 
 // One run of the fake through a fresh window: its time, or its longest stall. With the reader
 // attached, the run must have ended as xtb's converged optimisation of `cycles` cycles does
-// (the number the fake prints in its last lines), every cycle read.
+// (the number the fake prints in its last lines), every cycle read; detached, the reader must
+// have read nothing.
 std::optional<double> window_run(const QString &xyz_file, const RunOptions &options, int &cycles)
 {
     BenchWindow window(xyz_file);
     const std::optional<TimedRun> run = window.run(options);
     if (!run || window.status() != u"计算完成"_s)
         return std::nullopt;
-    if (options.reader_attached) {
-        const XtbResult &result = window.velquin->run_control().result();
-        if (result.optimisation != XtbResult::Optimisation::Converged || !result.last_cycle
-            || result.last_cycle->cycle != result.optimisation_cycles)
+    const XtbResult &result = window.velquin->run_control().result();
+    if (!options.reader_attached) {
+        if (result.last_cycle)
             return std::nullopt;
+    } else if (result.optimisation != XtbResult::Optimisation::Converged || !result.last_cycle
+        || result.last_cycle->cycle != result.optimisation_cycles) {
+        return std::nullopt;
+    } else {
         cycles = result.optimisation_cycles;
     }
     return options.watch_stalls ? run->longest_stall_ms : run->milliseconds;

@@ -3,7 +3,6 @@
 #include "bare_read.h"
 #include "bench_window.h"
 #include "fake_lines.h"
-#include "median.h"
 #include "peak_memory.h"
 
 #include <QTextBlock>
@@ -14,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The bare read is short and so noisier than the window's run: each pair takes the median of
-// this many, one after the other.
+// The bare read is short and so at the mercy of the machine's load, which only ever lengthens
+// it: each pair takes the fastest of this many, one after the other.
 constexpr int bare_reads_per_pair = 3;
 
 // How many of the fake lines the pane shows, each whole and in its place after the command
@@ -58,14 +57,14 @@ std::optional<StreamingResult> bench_streaming(
         return run->milliseconds;
     };
     const TimedSide bare = [&]() -> std::optional<double> {
-        QList<double> reads;
+        std::optional<double> fastest;
         for (int read = 0; read < bare_reads_per_pair; ++read) {
             const std::optional<double> elapsed = bare_read_ms({fake_xtb});
             if (!elapsed)
                 return std::nullopt;
-            reads << *elapsed;
+            fastest = std::min(*elapsed, fastest.value_or(*elapsed));
         }
-        return median(reads);
+        return fastest;
     };
     const std::optional<PairedRatio> ratio = measure_pairs(pairs, through_window, bare);
     if (!ratio)

@@ -10,7 +10,7 @@
 struct StreamingResult
 {
     // Press-to-end through the window against a bare QProcess that reads and drops the same
-    // output (the median of three reads beside each window run).
+    // output (the fastest of three reads beside each window run).
     PairedRatio ratio;
     double longest_stall_ms = 0; // over all window runs
     QList<double> stalls_ms; // the longest of each window run, in the order run

@@ -26,6 +26,18 @@ std::pair<QStringView, QStringView> first_word(QStringView text)
     return {text.first(end), text.sliced(end)};
 }
 
+// Where `word` is in `line`, or -1: a search for its first letter, then a comparison. Searching
+// for the whole Latin-1 word is far slower on the long dotted lines that frame each cycle.
+qsizetype find_word(QStringView line, QLatin1StringView word)
+{
+    const QChar first = QLatin1Char(word.front());
+    for (qsizetype at = line.indexOf(first); at >= 0; at = line.indexOf(first, at + 1)) {
+        if (line.sliced(at).startsWith(word))
+            return at;
+    }
+    return -1;
+}
+
 // Room for any number xtb prints.
 using AsciiBuffer = std::array<char, 64>;
 
@@ -139,7 +151,7 @@ std::optional<XtbEvent> XtbOutputReader::feed(QStringView line)
 
     switch (line[0].unicode()) {
     case u'.':
-        if (const qsizetype at = line.indexOf("CYCLE"_L1); at > 0)
+        if (const qsizetype at = find_word(line, "CYCLE"_L1); at > 0)
             m_cycle = whole_number_at(line.sliced(at + 5)).value_or(m_cycle);
         break;
     case u'[':
