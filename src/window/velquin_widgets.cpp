@@ -2,8 +2,8 @@
 #include "window/file_area.h"
 #include "window/md_default.h"
 #include "window/results_panel.h"
-#include "window/run_progress.h"
 #include "window/run_location_row.h"
+#include "window/run_progress.h"
 #include "window/text_area.h"
 #include "window/velquin.h"
 

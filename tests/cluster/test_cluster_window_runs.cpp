@@ -167,7 +167,8 @@ private slots:
         using enum Action;
         // Slurm cancels the job once it has an id; xtb may have begun by then, or not.
         QTest::newRow("submitting, stop")
-            << Submitting << StopPress
+            << Submitting
+            << StopPress
             // Slurm may add why the job was still waiting ("已取消，Priority").
             << QStringList{u"已刹车！\n"_s, u"已提交作业 "_s, u"（scancel）\n"_s,
                    u"结束：CANCELLED（已取消"_s}
