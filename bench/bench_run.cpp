@@ -24,7 +24,7 @@ namespace {
 
 constexpr int structure_frames = 101;
 constexpr int streaming_pairs = 11;
-constexpr int parser_pairs = 15;
+constexpr int parser_pairs = 31;
 constexpr int reader_pairs = 9;
 constexpr int chart_rounds = 9;
 constexpr int real_run_pairs = 11;

@@ -75,8 +75,6 @@ void RunProgress::begin()
     m_label_behind = false;
     show_text();
     m_bar->hide();
-    m_widest = {};
-    updateGeometry();
     show();
 }
 
@@ -106,12 +104,6 @@ QString RunProgress::text() const
         return u"计算 Hessian 中：xtb 估计需要 "_s + QString::number(estimate->wall_minutes, 'f', 2)
             + u" 分钟"_s;
     return {};
-}
-
-QSize RunProgress::sizeHint() const
-{
-    m_widest = m_widest.expandedTo(QWidget::sizeHint());
-    return m_widest;
 }
 
 int RunProgress::md_per_mille() const

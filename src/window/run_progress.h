@@ -37,11 +37,6 @@ public:
     // Per mille of the MD done; -1 when no bar is shown.
     int md_per_mille() const;
 
-    // The widest the progress has been since begin(): its text changes with every cycle and
-    // step, and following it would shift the window's columns each time, the output pane laying
-    // out all its text anew at every new width.
-    QSize sizeHint() const override;
-
 private:
     // The MD's simulated time, and the time left when the pace is known.
     struct MdReached
@@ -65,7 +60,6 @@ private:
     double m_reached_ps = -1;
     double m_pace_start_ps = 0;
     qint64 m_pace_start_ms = 0;
-    mutable QSize m_widest; // of the sizes asked for since begin()
     Told m_told;
     QTimer m_label_update; // running from one update of the label until the next may come
     bool m_label_behind = false; // m_told has changed since the label was updated

@@ -21,9 +21,10 @@ namespace {
 // at most this often, laid out and painted once for many of them: more often shows nothing more
 // on a screen, while each update lays out and paints the pane and its scroll bar anew.
 constexpr int pane_update_ms = 20;
-// A read this large is part of a flood, which the pane takes in read by read: gathering reads
-// that large would only make each update longer.
-constexpr qsizetype flood_read_chars = 16 * 1024;
+// In a flood each read is as large as the pipe, some 3,500 lines, and reads come faster than
+// the pane can take them in: it takes them in two at a time, once this much text is waiting,
+// which halves its layouts and paints for a few milliseconds more per update.
+constexpr qsizetype pane_update_chars = 384 * 1024;
 
 // Laying out a flood is mostly shaping its text, which xtb's Latin, Greek and Chinese letters do
 // not need in a monospace font; the font engine still shapes the scripts that require it.
@@ -45,9 +46,12 @@ void Velquin::output(const QString &message)
 void Velquin::show_run_lines(const QString &text)
 {
     queue_output(text);
+    qsizetype waiting = 0;
+    for (const QString &queued : std::as_const(output_queue))
+        waiting += queued.size();
     // A fast stream keeps the event loop too busy for timers to come on time, so a read that
     // finds the last update long enough ago makes the next one itself.
-    if (text.size() >= flood_read_chars || !m_pane_updated.isValid()
+    if (waiting >= pane_update_chars || !m_pane_updated.isValid()
         || m_pane_updated.hasExpired(pane_update_ms)) {
         update_output_once();
         return;

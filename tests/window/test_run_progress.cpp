@@ -121,22 +121,6 @@ private slots:
         QTRY_COMPARE(label->text(), progress.text());
     }
 
-    void keeps_its_widest_size_during_a_run()
-    {
-        RunProgress progress;
-        progress.begin();
-        const auto *label = progress.findChild<QLabel *>();
-        progress.on_event(OptimisationCycle{1000, -11.39, 0.000123456});
-        const int wide = progress.sizeHint().width();
-        // Were it to follow each narrower text, the window's columns would shift at every cycle.
-        progress.on_event(OptimisationCycle{1001, -11.39, 0.1});
-        QTRY_COMPARE(label->text(), progress.text());
-        QCOMPARE(progress.sizeHint().width(), wide);
-        progress.finish();
-        progress.begin();
-        QVERIFY(progress.sizeHint().width() < wide);
-    }
-
     void duration_in_words_data()
     {
         QTest::addColumn<double>("seconds");
