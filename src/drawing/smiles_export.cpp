@@ -2,7 +2,7 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/request_rules.h"
-#include "drawing/timed_run.h"
+#include "tools/timed_run.h"
 #include "drawing/xyz_record.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "tools/obabel.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -93,25 +92,4 @@ std::optional<QString> conversion_failure(const CapturedRun &run, qint64 output_
     if (run.crashed || run.exit_code != 0 || output_size <= 0)
         return *errors;
     return std::nullopt;
-}
-
-CapturedRun run_to_end(
-    const QString &program, const QStringList &arguments, StandardOutput standard_output)
-{
-    CapturedRun run;
-    QProcess process;
-    if (standard_output == StandardOutput::Forwarded)
-        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(-1)) {
-        run.start_error = process.errorString();
-        return run;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exit_code = process.exitCode();
-    run.standard_output = process.readAllStandardOutput();
-    run.error_output = process.readAllStandardError();
-    return run;
 }

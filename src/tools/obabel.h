@@ -29,14 +29,6 @@ struct CapturedRun
     QByteArray error_output;
 };
 
-// Where a program's standard output goes: captured, or to this program's own standard output.
-enum class StandardOutput { Captured, Forwarded };
-
 // Why a conversion to XYZ failed, or nothing when it succeeded. obabel reports most failures
 // ("0 molecules converted") with status 0 and an empty file, so `output_size` counts too.
 std::optional<QString> conversion_failure(const CapturedRun &run, qint64 output_size);
-
-// Runs `program` and waits for it without a time limit. Only for callers that may block.
-// The error output is always captured.
-CapturedRun run_to_end(const QString &program, const QStringList &arguments,
-    StandardOutput standard_output = StandardOutput::Captured);

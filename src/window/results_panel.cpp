@@ -102,7 +102,9 @@ void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index)
 void ResultsPanel::show_result(
     const RunVerdict &verdict, const XtbResult &result, const RunResults &files)
 {
-    m_chart->flush();
+    // A chart out of sight catches up when it is shown; drawing it now would only delay the end.
+    if (m_chart->isVisible())
+        m_chart->flush();
     m_summary->show_result(verdict, result);
     if (!files.optimisation_path.isEmpty()) {
         m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,

@@ -1,4 +1,5 @@
 #include "tools/obabel.h"
+#include "tools/timed_run.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -51,9 +52,10 @@ private slots:
             QVERIFY(!decode_locale_text("bad \xff byte").has_value());
     }
 
-    void run_to_end_reports_a_program_that_cannot_start()
+    void a_program_that_cannot_start_is_reported()
     {
-        const CapturedRun run = run_to_end(u"velquin-no-such-program"_s, {});
+        const TimedRun run
+            = run_with_time_limit(u"velquin-no-such-program"_s, {}, std::chrono::seconds(5), 100);
         QVERIFY(!run.start_error.isEmpty());
     }
 };

@@ -1,4 +1,4 @@
-#include "drawing/timed_run.h"
+#include "tools/timed_run.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
