@@ -17,7 +17,6 @@ RunControl::~RunControl()
         child->disconnect(this);
     delete m_run;
     delete m_stopped;
-    delete m_helper;
 }
 
 void RunControl::convert(const QString &input_file, const QString &output_file)
@@ -25,12 +24,8 @@ void RunControl::convert(const QString &input_file, const QString &output_file)
     Q_ASSERT(m_state == RunState::Idle || m_state == RunState::Stopping);
     drop_stopped_run();
     m_state = RunState::Converting;
-    m_helper = new CapturedProcess(this);
-    connect(m_helper, &CapturedProcess::finished, this, [this](const CapturedRun &run) {
-        std::exchange(m_helper, nullptr)->deleteLater();
-        emit converted(run);
-    });
-    m_helper->start(QStringLiteral("obabel"), conversion_arguments(input_file, output_file));
+    run_captured(this, QStringLiteral("obabel"), conversion_arguments(input_file, output_file), {},
+        {}, [this](const CapturedRun &run) { emit converted(run); });
 }
 
 void RunControl::start_xtb(
@@ -91,19 +86,17 @@ void RunControl::export_structure(const QString &format, const QString &name_not
 {
     Q_ASSERT(m_state == RunState::Running && !m_run);
     m_state = RunState::Exporting;
-    m_helper = new CapturedProcess(this);
-    connect(m_helper, &CapturedProcess::finished, this,
+    // In the run's folder, which xtb's start made the current one.
+    run_captured(this, QStringLiteral("obabel"), export_arguments(format), {}, {},
         [this, format, name_note](const CapturedRun &run) {
-            std::exchange(m_helper, nullptr)->deleteLater();
             emit exported(
                 export_report(format, run, QFileInfo(export_file_name(format)).size(), name_note));
         });
-    m_helper->start(QStringLiteral("obabel"), export_arguments(format));
 }
 
 void RunControl::finish()
 {
-    Q_ASSERT(!m_run && !m_helper);
+    Q_ASSERT(!m_run);
     m_state = m_stopped ? RunState::Stopping : RunState::Idle;
 }
 

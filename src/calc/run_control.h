@@ -7,8 +7,6 @@
 
 #include <QObject>
 
-class CapturedProcess;
-
 // Where the one calculation of the window stands. Every user action and every program's end
 // reads this one value.
 enum class RunState {
@@ -83,5 +81,4 @@ private:
     CalculationRun *m_run = nullptr; // the current run, a child of this object
     XtbOutputReader m_reader; // of the current run's output
     CalculationRun *m_stopped = nullptr; // a stopped run still ending, a child of this object
-    CapturedProcess *m_helper = nullptr; // obabel converting or exporting, a child of this object
 };

@@ -1,6 +1,6 @@
 #include "cluster/ssh_job_host.h"
 
-#include "cluster/captured_process.h"
+#include "tools/captured_process.h"
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
 

@@ -1,49 +1,54 @@
 #include "tools/captured_process.h"
 
+#include <QProcess>
 #include <QTimer>
+#include <memory>
 
-CapturedProcess::CapturedProcess(QObject *parent)
-    : QObject(parent)
+void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+    const QByteArray &input, const QString &working_folder,
+    std::function<void(const CapturedRun &)> done)
 {
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
+    auto *process = new QProcess(owner);
+    // Shared by both ends below, so that only the first of them reports.
+    auto report = std::make_shared<std::function<void(const CapturedRun &)>>(std::move(done));
+    const auto finish = [process, report](const CapturedRun &run) {
+        if (!*report)
             return;
-        CapturedRun run;
-        run.start_error = m_process.errorString();
-        // Deferred, so that `finished` never fires inside start().
-        QTimer::singleShot(0, this, [this, run] { finish(run); });
-    });
-    connect(
-        &m_process, &QProcess::finished, this, [this](int exit_code, QProcess::ExitStatus status) {
+        const auto call = std::exchange(*report, {});
+        process->deleteLater();
+        call(run);
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process,
+        [process, finish](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            CapturedRun run;
+            run.start_error = process->errorString();
+            // Deferred: the caller never hears back inside its own call.
+            QTimer::singleShot(0, process, [finish, run] { finish(run); });
+        });
+    QObject::connect(process, &QProcess::finished, process,
+        [process, finish](int exit_code, QProcess::ExitStatus status) {
             CapturedRun run;
             run.exit_code = exit_code;
             run.crashed = status == QProcess::CrashExit;
-            run.standard_output = m_process.readAllStandardOutput();
-            run.error_output = m_process.readAllStandardError();
+            run.standard_output = process->readAllStandardOutput();
+            run.error_output = process->readAllStandardError();
             finish(run);
         });
-}
-
-CapturedProcess::~CapturedProcess()
-{
-    // Whoever drops a program that is still running no longer wants its result.
-    m_process.disconnect(this);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-}
-
-void CapturedProcess::start(const QString &program, const QStringList &arguments)
-{
-    m_process.start(program, arguments);
-    m_process.closeWriteChannel();
-}
-
-void CapturedProcess::finish(const CapturedRun &run)
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    emit finished(run);
+    // QProcess's destructor still reports the end of a program it kills, and the callbacks name
+    // the owner, whose members are gone by the time its children are deleted (a window closed
+    // during a cluster job). So the program ends in silence as soon as the owner starts to go.
+    QObject::connect(owner, &QObject::destroyed, process, [process, report] {
+        *report = {};
+        process->disconnect();
+        process->kill();
+        process->waitForFinished();
+    });
+    if (!working_folder.isEmpty())
+        process->setWorkingDirectory(working_folder);
+    process->start(program, arguments);
+    if (!input.isEmpty())
+        process->write(input);
+    process->closeWriteChannel();
 }

@@ -2,27 +2,15 @@
 
 #include "tools/obabel.h"
 
+#include <QByteArray>
 #include <QObject>
-#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
-// A program run without blocking the window, its output and error captured apart. `finished`
-// fires exactly once, after start() has returned, also when the program could not start.
-class CapturedProcess final : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit CapturedProcess(QObject *parent = nullptr);
-    ~CapturedProcess() override;
-
-    void start(const QString &program, const QStringList &arguments);
-
-signals:
-    void finished(const CapturedRun &run);
-
-private:
-    void finish(const CapturedRun &run);
-
-    QProcess m_process;
-    bool m_finished = false;
-};
+// Runs a program without a shell and without blocking, feeds it `input` on its standard input,
+// and calls `done` once with what it printed, also when it could not start. The process is a
+// child of `owner`: when the owner goes first, the program is ended and `done` never runs.
+void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+    const QByteArray &input, const QString &working_folder,
+    std::function<void(const CapturedRun &)> done);

@@ -27,7 +27,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Files of xtb's that only count when the run itself wrote them.
+// The GFN-FF topology xtb writes into its folder and reads back from there.
 const QString gfnff_topology = u"gfnff_topo"_s;
 } // namespace
 
@@ -82,7 +82,6 @@ void Velquin::on_converted(const CapturedRun &run)
         finish_run();
         return;
     }
-    show_input_structure(xyz_file);
     run_xtb_on(xyz_file);
 }
 
