@@ -1,9 +1,10 @@
 #include "window/convergence_chart.h"
 
+#include "window/round_axis.h"
+
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPen>
-#include <QValueAxis>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -41,16 +42,6 @@ QList<QPointF> drawn(const QList<QPointF> &points)
     }
     shown << points.last();
     return shown;
-}
-
-double whole_tick_interval(double span)
-{
-    for (double power = 1;; power *= 10) {
-        for (const double factor : {1.0, 2.0, 5.0}) {
-            if (span / (factor * power) <= 8)
-                return factor * power;
-        }
-    }
 }
 
 } // namespace
@@ -97,15 +88,12 @@ void ConvergenceChart::set_mode(Mode mode)
     if (m_mode != Mode::Empty)
         clear();
     m_mode = mode;
-    m_x_axis = new QValueAxis;
-    m_left_axis = new QValueAxis;
+    m_x_axis = new RoundAxis;
+    m_left_axis = new RoundAxis;
     chart()->addAxis(m_x_axis, Qt::AlignBottom);
     chart()->addAxis(m_left_axis, Qt::AlignLeft);
     if (mode == Mode::Optimisation) {
         m_x_axis->setTitleText(u"优化步数"_s);
-        m_x_axis->setLabelFormat(u"%d"_s);
-        m_x_axis->setTickType(QValueAxis::TicksDynamic);
-        m_x_axis->setTickAnchor(0);
         m_left_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
         m_log_axis = new QLogValueAxis;
         m_log_axis->setTitleText(u"梯度范数 (Eh/bohr)"_s);
@@ -120,7 +108,7 @@ void ConvergenceChart::set_mode(Mode mode)
     } else {
         m_x_axis->setTitleText(u"模拟时间 (ps)"_s);
         m_left_axis->setTitleText(u"温度 (K)"_s);
-        m_right_axis = new QValueAxis;
+        m_right_axis = new RoundAxis;
         m_right_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
         chart()->addAxis(m_right_axis, Qt::AlignRight);
         m_temperature = make_curve(u"温度"_s, m_left_axis);
@@ -224,22 +212,20 @@ void ConvergenceChart::flush()
         return std::pair{range.low - margin, range.high + margin};
     };
     if (m_mode == Mode::Optimisation) {
-        const double high = std::max(m_x_range.high, m_x_range.low + 1);
-        m_x_axis->setRange(m_x_range.low, high);
-        // Cycles are whole numbers: grid lines at 1, 2 or 5 times a power of ten.
-        m_x_axis->setTickInterval(whole_tick_interval(high - m_x_range.low));
+        // Cycles are whole numbers: no grid line between two of them.
+        m_x_axis->set_round_range(m_x_range.low, std::max(m_x_range.high, m_x_range.low + 1), 1);
     } else
-        m_x_axis->setRange(0, std::max(m_x_range.high, m_md_setup.total_ps));
+        m_x_axis->set_round_range(0, std::max(m_x_range.high, m_md_setup.total_ps));
     if (!m_left_range.empty) {
         const auto [low, high] = padded(m_left_range, 0.01);
-        m_left_axis->setRange(low, high);
+        m_left_axis->set_round_range(low, high);
     }
     if (!m_right_range.empty) {
         if (m_log_axis) {
             m_log_axis->setRange(m_right_range.low / 2, m_right_range.high * 2);
         } else {
             const auto [low, high] = padded(m_right_range, 0.01);
-            m_right_axis->setRange(low, high);
+            m_right_axis->set_round_range(low, high);
         }
     }
 }

@@ -11,7 +11,7 @@
 class QAbstractAxis;
 class QLineSeries;
 class QLogValueAxis;
-class QValueAxis;
+class RoundAxis;
 
 // The live chart of a run: for an optimisation the energy (kcal/mol above the first cycle's) and
 // the gradient norm (logarithmic) against the cycle; for MD the temperature and the energies
@@ -59,10 +59,10 @@ private:
     double relative_energy(double energy);
 
     Mode m_mode = Mode::Empty;
-    QValueAxis *m_x_axis = nullptr;
-    QValueAxis *m_left_axis = nullptr;
+    RoundAxis *m_x_axis = nullptr;
+    RoundAxis *m_left_axis = nullptr;
     QLogValueAxis *m_log_axis = nullptr; // the right axis of an optimisation
-    QValueAxis *m_right_axis = nullptr; // the right axis of an MD run
+    RoundAxis *m_right_axis = nullptr; // the right axis of an MD run
     Curve m_energy, m_gradient, m_threshold, m_temperature, m_potential;
     Range m_x_range, m_left_range, m_right_range;
     std::optional<double> m_reference_energy;

@@ -5,6 +5,7 @@
 #include "window/result_summary.h"
 #include "window/structure_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
@@ -34,6 +35,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_frequencies(new FrequencyPanel(dialogs))
     , m_pages(new QTabWidget)
     , m_problems(new QLabel)
+    , m_overview(new QSplitter(Qt::Vertical))
 {
     m_summary->setObjectName(u"result_summary"_s);
     m_chart->setObjectName(u"convergence_chart"_s);
@@ -52,14 +54,20 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     summary_area->setWidget(m_summary);
     summary_area->setWidgetResizable(true);
     summary_area->setFrameShape(QFrame::NoFrame);
-    auto *overview = new QSplitter(Qt::Vertical);
-    overview->addWidget(summary_area);
-    overview->addWidget(m_chart);
-    overview->setStretchFactor(0, 2);
-    overview->setStretchFactor(1, 3);
+    summary_area->setObjectName(u"summary_area"_s);
+    m_overview->setObjectName(u"overview"_s);
+    m_overview->addWidget(summary_area);
+    m_overview->addWidget(m_chart);
+    // A larger window gives the chart the room; the summary keeps the height it was given, at
+    // first a third, while it is empty, and then its own (fit_summary).
+    m_overview->setStretchFactor(0, 0);
+    m_overview->setStretchFactor(1, 1);
+    m_overview->setSizes({200, 400});
+    connect(m_overview, &QSplitter::splitterMoved, this, [this] { m_overview_moved = true; });
+    m_overview->installEventFilter(this);
 
     m_pages->setDocumentMode(true);
-    m_pages->addTab(overview, u"概要"_s);
+    m_pages->addTab(m_overview, u"概要"_s);
     m_pages->addTab(m_structure, u"结构"_s);
     m_pages->addTab(m_frequencies, u"频率"_s);
     auto *layout = new QVBoxLayout(this);
@@ -106,6 +114,9 @@ void ResultsPanel::show_result(
     if (m_chart->isVisible())
         m_chart->flush();
     m_summary->show_result(verdict, result);
+    // The summary's new rows take their room once they are shown, after this event.
+    m_fit_pending = true;
+    QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
     if (!files.optimisation_path.isEmpty()) {
         m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,
             int(files.optimisation_path.size()) - 1);
@@ -116,4 +127,27 @@ void ResultsPanel::show_result(
     m_frequencies->offer_displaced_structure(files.displaced_structure);
     m_problems->setText(u"读取结果文件时出错：\n"_s + files.problems.join(u'\n'));
     m_problems->setVisible(!files.problems.isEmpty());
+}
+
+bool ResultsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A summary filled out of sight is fitted when its page is shown, at its real size.
+    if (watched == m_overview && event->type() == QEvent::Show && m_fit_pending)
+        QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResultsPanel::fit_summary()
+{
+    if (!m_overview->isVisible())
+        return;
+    m_fit_pending = false;
+    // Once the user has set the split, it is theirs.
+    if (m_overview_moved)
+        return;
+    const QList<int> sizes = m_overview->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int summary = std::min(m_summary->sizeHint().height(), total - m_chart->minimumHeight());
+    if (summary > 0)
+        m_overview->setSizes({summary, total - summary});
 }

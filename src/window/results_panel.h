@@ -10,6 +10,7 @@ class ConvergenceChart;
 class Dialogs;
 class FrequencyPanel;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class ResultSummary;
 class StructurePanel;
@@ -38,11 +39,20 @@ signals:
     // The user takes xtb's displaced structure (xtbhess.xyz, at `path`) as the next input.
     void input_offered(const QString &path);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The whole summary above the chart, unless the user moved the split between them.
+    void fit_summary();
+
     ResultSummary *m_summary;
     ConvergenceChart *m_chart;
     StructurePanel *m_structure;
     FrequencyPanel *m_frequencies;
     QTabWidget *m_pages;
     QLabel *m_problems;
+    QSplitter *m_overview;
+    bool m_overview_moved = false;
+    bool m_fit_pending = false;
 };

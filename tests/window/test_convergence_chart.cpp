@@ -4,10 +4,12 @@
 #include "window/convergence_chart.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
@@ -50,6 +52,34 @@ bool painted_in(ConvergenceChart &chart, const QLineSeries *series)
     return false;
 }
 
+// Whether every linear axis is labelled at a few round numbers, each where its value lies: 1, 2
+// or 5 times a power of ten apart, counted from zero ("0", "-0.2", "-0.4"), not at even
+// divisions such as -6.5, -14.4, nor zero as "-2.77556e-17".
+bool axes_labelled_at_round_numbers(const ConvergenceChart &chart)
+{
+    for (QAbstractAxis *abstract : chart.chart()->axes()) {
+        auto *axis = qobject_cast<QCategoryAxis *>(abstract);
+        if (!axis)
+            continue;
+        const QStringList labels = axis->categoriesLabels();
+        bool round = labels.size() >= 2 && labels.size() <= 7;
+        const double step = round ? labels[1].toDouble() - labels[0].toDouble() : 0;
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        const auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-9; };
+        round = round && whole(mantissa) && QList<double>{1, 2, 5}.contains(std::round(mantissa));
+        for (const QString &label : labels) {
+            const double value = label.toDouble();
+            round = round && label.size() <= 5 && whole(value / step)
+                && std::abs(axis->endValue(label) - value) < 1e-9 * step;
+        }
+        if (!round) {
+            qWarning() << axis->titleText() << labels;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestConvergenceChart : public QObject
@@ -82,6 +112,7 @@ private slots:
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->min(), 1.0);
         QCOMPARE(x_axis->max(), 6.0);
+        QVERIFY(axes_labelled_at_round_numbers(chart));
         QVERIFY(painted_in(chart, energy));
         QVERIFY(painted_in(chart, gradient));
     }
@@ -111,6 +142,7 @@ private slots:
         const auto *x_axis
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->max(), 2.0);
+        QVERIFY(axes_labelled_at_round_numbers(chart));
         QVERIFY(painted_in(chart, potential));
     }
 

@@ -1,6 +1,8 @@
 // The "结果" tab fed by values read from files recorded from the real xtb: what each page shows
 // of the input, of a run's files and of an MD being written.
 #include "calc/run_results.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_output_text.h"
 #include "support/recorded.h"
 #include "support/scripted_dialogs.h"
 #include "window/convergence_chart.h"
@@ -12,8 +14,11 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +227,51 @@ private slots:
         QCOMPARE(window.player()->frame_count(), 0);
         QCOMPARE(window.modes()->model()->rowCount(), 0);
         QVERIFY(window.displaced()->isHidden());
+    }
+
+    void the_whole_summary_shows_above_the_chart_data()
+    {
+        QTest::addColumn<bool>("in_sight");
+        QTest::addColumn<bool>("split_moved");
+        QTest::newRow("page in front") << true << false;
+        QTest::newRow("page out of sight, then shown") << false << false;
+        QTest::newRow("split moved by the user") << true << true;
+    }
+
+    void the_whole_summary_shows_above_the_chart()
+    {
+        QFETCH(bool, in_sight);
+        QFETCH(bool, split_moved);
+        Panel window;
+        auto *pages = window.widget<QTabWidget>("result_pages");
+        auto *overview = window.widget<QSplitter>("overview");
+        const QScrollBar *scroll = window.widget<QScrollArea>("summary_area")->verticalScrollBar();
+        if (split_moved) {
+            QSplitterHandle *handle = overview->handle(1);
+            const QPoint middle = handle->rect().center();
+            QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+            QTest::mouseMove(handle, middle - QPoint(0, 60));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 60));
+        }
+        const QList<int> sizes_before = overview->sizes();
+        if (!in_sight)
+            pages->setCurrentIndex(1);
+        XtbOutputReader reader;
+        reader.feed_text(xtb_output_text::pane_text(u"ohess_ammonia_planar.out"_s));
+
+        window.panel.show_result(finished, reader.result(), {});
+        QTest::qWait(50);
+        pages->setCurrentIndex(0);
+        QTest::qWait(50);
+
+        if (split_moved) {
+            QVERIFY(sizes_before[0] < 200);
+            QCOMPARE(overview->sizes(), sizes_before);
+            QVERIFY(scroll->maximum() > 0);
+        } else {
+            QCOMPARE(scroll->maximum(), 0);
+            QVERIFY(overview->sizes()[1] >= 280);
+        }
     }
 
     void says_which_file_could_not_be_read()

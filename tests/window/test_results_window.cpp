@@ -2,6 +2,7 @@
 // wrote in this run's folder, and nothing that an earlier run left there.
 #include "support/files.h"
 #include "support/window_fixture.h"
+#include "window/convergence_chart.h"
 #include "window/frequency_panel.h"
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -167,6 +171,22 @@ private slots:
         QVERIFY(window.pane().endsWith(u"已选择文件: xtbhess.xyz\n"_s));
         QCOMPARE(window.caption(), u"输入结构：xtbhess.xyz"_s);
         QCOMPARE(window.view()->shown_molecule().atoms.size(), 4);
+    }
+
+    void the_whole_summary_shows_in_a_laptops_window()
+    {
+        ResultsWindow window;
+        window.root.resize(900, 700);
+        window.root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+        window.select(u"ammonia_planar_ohess/ammonia_planar.xyz"_s);
+        window.run_to_end(u"ohess"_s);
+
+        window.widget<QTabWidget>("result_tabs")->setCurrentIndex(1);
+
+        const QScrollBar *scroll = window.widget<QScrollArea>("summary_area")->verticalScrollBar();
+        QTRY_COMPARE(scroll->maximum(), 0);
+        QVERIFY(window.widget<ConvergenceChart>("convergence_chart")->height() >= 280);
     }
 
     void a_converted_input_shows_once_converted()
