@@ -96,6 +96,9 @@ void ConvergenceChart::set_mode(Mode mode)
         m_x_axis->setTitleText(u"优化步数"_s);
         m_left_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
         m_log_axis = new QLogValueAxis;
+        // One set of grid lines, the left axis's: two sets at other heights would cross the
+        // plot twice as often and read as one.
+        m_log_axis->setGridLineVisible(false);
         m_log_axis->setTitleText(u"梯度范数 (Eh/bohr)"_s);
         m_log_axis->setLabelFormat(u"%g"_s);
         chart()->addAxis(m_log_axis, Qt::AlignRight);
@@ -109,6 +112,7 @@ void ConvergenceChart::set_mode(Mode mode)
         m_x_axis->setTitleText(u"模拟时间 (ps)"_s);
         m_left_axis->setTitleText(u"温度 (K)"_s);
         m_right_axis = new RoundAxis;
+        m_right_axis->setGridLineVisible(false);
         m_right_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
         chart()->addAxis(m_right_axis, Qt::AlignRight);
         m_temperature = make_curve(u"温度"_s, m_left_axis);

@@ -34,6 +34,8 @@ public:
     void on_md_frames(const QList<XyzFrame> &frames, int first_index);
     // Draws what has come in since the last batch; the batch timer calls it.
     void flush();
+    // Whether the run has anything to plot: an optimisation or an MD has begun.
+    bool has_curves() const { return m_mode != Mode::Empty; }
 
 protected:
     void showEvent(QShowEvent *event) override;

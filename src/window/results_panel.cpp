@@ -36,6 +36,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_pages(new QTabWidget)
     , m_problems(new QLabel)
     , m_overview(new QSplitter(Qt::Vertical))
+    , m_summary_area(new QScrollArea)
 {
     m_summary->setObjectName(u"result_summary"_s);
     m_chart->setObjectName(u"convergence_chart"_s);
@@ -50,13 +51,12 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_problems->hide();
 
     // A long list of warnings scrolls instead of squeezing the chart away.
-    auto *summary_area = new QScrollArea;
-    summary_area->setWidget(m_summary);
-    summary_area->setWidgetResizable(true);
-    summary_area->setFrameShape(QFrame::NoFrame);
-    summary_area->setObjectName(u"summary_area"_s);
+    m_summary_area->setWidget(m_summary);
+    m_summary_area->setWidgetResizable(true);
+    m_summary_area->setFrameShape(QFrame::NoFrame);
+    m_summary_area->setObjectName(u"summary_area"_s);
     m_overview->setObjectName(u"overview"_s);
-    m_overview->addWidget(summary_area);
+    m_overview->addWidget(m_summary_area);
     m_overview->addWidget(m_chart);
     // A larger window gives the chart the room; the summary keeps the height it was given, at
     // first a third, while it is empty, and then its own (fit_summary).
@@ -65,6 +65,10 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_overview->setSizes({200, 400});
     connect(m_overview, &QSplitter::splitterMoved, this, [this] { m_overview_moved = true; });
     m_overview->installEventFilter(this);
+    // Until a run ends there is no summary, and the chart of a run goes on alone; a single point
+    // or a frequency run has no curve, and its summary takes the page.
+    m_summary_area->hide();
+    m_chart->hide();
 
     m_pages->setDocumentMode(true);
     m_pages->addTab(m_overview, u"概要"_s);
@@ -90,7 +94,9 @@ void ResultsPanel::show_input(const QString &name, const StructureRead &read)
 void ResultsPanel::begin_run()
 {
     m_summary->clear();
+    m_summary_area->hide();
     m_chart->clear();
+    m_chart->hide();
     m_structure->clear_trajectory();
     m_frequencies->clear();
     m_problems->hide();
@@ -99,6 +105,8 @@ void ResultsPanel::begin_run()
 void ResultsPanel::on_event(const XtbEvent &event)
 {
     m_chart->on_event(event);
+    if (m_chart->has_curves())
+        m_chart->show();
 }
 
 void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index)
@@ -114,6 +122,7 @@ void ResultsPanel::show_result(
     if (m_chart->isVisible())
         m_chart->flush();
     m_summary->show_result(verdict, result);
+    m_summary_area->show();
     // The summary's new rows take their room once they are shown, after this event.
     m_fit_pending = true;
     QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
@@ -142,8 +151,8 @@ void ResultsPanel::fit_summary()
     if (!m_overview->isVisible())
         return;
     m_fit_pending = false;
-    // Once the user has set the split, it is theirs.
-    if (m_overview_moved)
+    // Once the user has set the split, it is theirs; without a chart the summary has the page.
+    if (m_overview_moved || m_chart->isHidden())
         return;
     const QList<int> sizes = m_overview->sizes();
     const int total = sizes.value(0) + sizes.value(1);

@@ -10,6 +10,7 @@ class ConvergenceChart;
 class Dialogs;
 class FrequencyPanel;
 class QLabel;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class ResultSummary;
@@ -53,6 +54,7 @@ private:
     QTabWidget *m_pages;
     QLabel *m_problems;
     QSplitter *m_overview;
+    QScrollArea *m_summary_area;
     bool m_overview_moved = false;
     bool m_fit_pending = false;
 };

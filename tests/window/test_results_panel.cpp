@@ -246,23 +246,36 @@ private slots:
         auto *pages = window.widget<QTabWidget>("result_pages");
         auto *overview = window.widget<QSplitter>("overview");
         const QScrollBar *scroll = window.widget<QScrollArea>("summary_area")->verticalScrollBar();
+        XtbOutputReader reader;
+        const QList<XtbEvent> events
+            = reader.feed_text(xtb_output_text::pane_text(u"ohess_ammonia_planar.out"_s));
+        const auto run = [&] {
+            window.panel.begin_run();
+            for (const XtbEvent &event : events)
+                window.panel.on_event(event);
+            QTest::qWait(20);
+        };
+        const auto end = [&] {
+            window.panel.show_result(finished, reader.result(), {});
+            QTest::qWait(50);
+            pages->setCurrentIndex(0);
+            QTest::qWait(50);
+        };
         if (split_moved) {
+            run();
+            end();
             QSplitterHandle *handle = overview->handle(1);
             const QPoint middle = handle->rect().center();
             QTest::mousePress(handle, Qt::LeftButton, {}, middle);
-            QTest::mouseMove(handle, middle - QPoint(0, 60));
-            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 60));
+            QTest::mouseMove(handle, middle - QPoint(0, 100));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 100));
         }
         const QList<int> sizes_before = overview->sizes();
+
+        run();
         if (!in_sight)
             pages->setCurrentIndex(1);
-        XtbOutputReader reader;
-        reader.feed_text(xtb_output_text::pane_text(u"ohess_ammonia_planar.out"_s));
-
-        window.panel.show_result(finished, reader.result(), {});
-        QTest::qWait(50);
-        pages->setCurrentIndex(0);
-        QTest::qWait(50);
+        end();
 
         if (split_moved) {
             QVERIFY(sizes_before[0] < 200);
@@ -272,6 +285,40 @@ private slots:
             QCOMPARE(scroll->maximum(), 0);
             QVERIFY(overview->sizes()[1] >= 280);
         }
+    }
+
+    void the_chart_shows_while_it_has_curves_the_summary_once_the_run_ended_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("chart_shown");
+        QTest::newRow("sp") << u"sp_water.out"_s << false;
+        QTest::newRow("hess") << u"hess_ethanol_unoptimised.out"_s << false;
+        QTest::newRow("opt") << u"opt_ethanol.out"_s << true;
+        QTest::newRow("md") << u"md_water.out"_s << true;
+    }
+
+    void the_chart_shows_while_it_has_curves_the_summary_once_the_run_ended()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, chart_shown);
+        Panel window;
+        const auto *chart = window.widget<ConvergenceChart>("convergence_chart");
+        const auto *summary = window.widget<QScrollArea>("summary_area");
+        QVERIFY(chart->isHidden() && summary->isHidden());
+
+        window.panel.begin_run();
+        XtbOutputReader reader;
+        for (const XtbEvent &event : reader.feed_text(xtb_output_text::pane_text(output)))
+            window.panel.on_event(event);
+        // While the run goes on, the chart has the page.
+        QVERIFY(summary->isHidden());
+        QCOMPARE(!chart->isHidden(), chart_shown);
+        window.panel.show_result(finished, reader.result(), {});
+
+        QVERIFY(!summary->isHidden());
+        QCOMPARE(!chart->isHidden(), chart_shown);
+        window.panel.begin_run();
+        QVERIFY(chart->isHidden() && summary->isHidden());
     }
 
     void says_which_file_could_not_be_read()
