@@ -1,5 +1,6 @@
 #include "window/round_axis.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +42,8 @@ void RoundAxis::set_round_range(double low, double high, double least_interval)
     m_interval = interval;
     m_first = first;
     m_last = last;
+    // The chart lays the axis out again on each change: once is enough for the new labels.
+    QSignalBlocker quiet(this);
     for (const QString &label : categoriesLabels())
         remove(label);
     setStartValue(first * interval);
@@ -49,4 +52,6 @@ void RoundAxis::set_round_range(double low, double high, double least_interval)
         // Ten digits drop the last bits of a product such as 3 × 0.1 = 0.30000000000000004.
         append(QString::number(value, 'g', 10), value);
     }
+    quiet.unblock();
+    emit categoriesChanged();
 }
