@@ -1,8 +1,8 @@
 #include "cluster/local_job_host.h"
 
-#include "tools/captured_process.h"
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
+#include "tools/captured_process.h"
 
 #include <QDir>
 #include <QFile>

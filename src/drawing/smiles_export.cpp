@@ -2,8 +2,8 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/request_rules.h"
-#include "tools/timed_run.h"
 #include "drawing/xyz_record.h"
+#include "tools/timed_run.h"
 
 #include <QDir>
 #include <QFile>
