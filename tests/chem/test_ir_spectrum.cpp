@@ -7,16 +7,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LineShape)
 
-namespace {
-
-QList<NormalMode> recorded_modes(const QString &folder)
-{
-    return normal_modes(read_vibspectrum(recorded(folder + u"/vibspectrum"_s)).rows,
-        read_g98(recorded(folder + u"/g98.out"_s)).modes);
-}
-
-} // namespace
-
 class TestIrSpectrum : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chem/normal_modes.h"
 #include "chem/xyz.h"
 #include "support/files.h"
 
@@ -32,4 +33,16 @@ inline QList<XyzFrame> recorded_frames(const QString &name)
 inline Molecule recorded_molecule(const QString &name)
 {
     return recorded_frames(name).first().molecule;
+}
+
+// The modes of xtb's vibspectrum and g98.out in `folder`, as a run's results pair them.
+inline QList<NormalMode> modes_in(const QString &folder)
+{
+    return normal_modes(read_vibspectrum(read_all(folder + QStringLiteral("/vibspectrum"))).rows,
+        read_g98(read_all(folder + QStringLiteral("/g98.out"))).modes);
+}
+
+inline QList<NormalMode> recorded_modes(const QString &folder)
+{
+    return modes_in(recorded_path(folder));
 }

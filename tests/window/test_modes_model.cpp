@@ -11,12 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<NormalMode> modes_in(const QString &folder)
-{
-    return normal_modes(read_vibspectrum(read_all(folder + u"/vibspectrum"_s)).rows,
-        read_g98(read_all(folder + u"/g98.out"_s)).modes);
-}
-
 QStringList row_texts(const ModesModel &model, int row)
 {
     QStringList texts;

@@ -14,12 +14,6 @@ Q_DECLARE_METATYPE(LineShape)
 
 namespace {
 
-QList<NormalMode> recorded_modes(const QString &folder)
-{
-    return normal_modes(read_vibspectrum(recorded(folder + u"/vibspectrum"_s)).rows,
-        read_g98(recorded(folder + u"/g98.out"_s)).modes);
-}
-
 QPointF top_of(const QList<QPointF> &curve)
 {
     return *std::max_element(curve.cbegin(), curve.cend(),
