@@ -16,10 +16,10 @@ class QTabWidget;
 class ResultSummary;
 class StructurePanel;
 
-// The "结果" tab, about the molecule of the last run, in three pages: "概要" (the summary of the
-// run that ended last above the live chart of the run that goes on or went last), "结构" (the
-// input or the optimised structure, and the run's trajectory) and "频率" (modes, their motion and
-// the IR spectrum). Fed by values only.
+// The "结果" tab, about the molecule of the last run, in three pages: "概要" (the live chart
+// while a run goes on; once it has ended, its summary above the chart, or alone when the run
+// had no curve), "结构" (the input or the optimised structure, and the run's trajectory) and
+// "频率" (modes, their motion and the IR spectrum). Fed by values only.
 class ResultsPanel final : public QWidget
 {
     Q_OBJECT
