@@ -58,11 +58,9 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_overview->setObjectName(u"overview"_s);
     m_overview->addWidget(m_summary_area);
     m_overview->addWidget(m_chart);
-    // A larger window gives the chart the room; the summary keeps the height it was given, at
-    // first a third, while it is empty, and then its own (fit_summary).
+    // A larger window gives the chart the room; the summary keeps its own height (fit_summary).
     m_overview->setStretchFactor(0, 0);
     m_overview->setStretchFactor(1, 1);
-    m_overview->setSizes({200, 400});
     connect(m_overview, &QSplitter::splitterMoved, this, [this] { m_overview_moved = true; });
     m_overview->installEventFilter(this);
     // Until a run ends there is no summary, and the chart of a run goes on alone; a single point
@@ -124,7 +122,6 @@ void ResultsPanel::show_result(
     m_summary->show_result(verdict, result);
     m_summary_area->show();
     // The summary's new rows take their room once they are shown, after this event.
-    m_fit_pending = true;
     QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
     if (!files.optimisation_path.isEmpty()) {
         m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,
@@ -141,18 +138,17 @@ void ResultsPanel::show_result(
 bool ResultsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // A summary filled out of sight is fitted when its page is shown, at its real size.
-    if (watched == m_overview && event->type() == QEvent::Show && m_fit_pending)
+    if (watched == m_overview && event->type() == QEvent::Show)
         QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
 void ResultsPanel::fit_summary()
 {
-    if (!m_overview->isVisible())
-        return;
-    m_fit_pending = false;
-    // Once the user has set the split, it is theirs; without a chart the summary has the page.
-    if (m_overview_moved || m_chart->isHidden())
+    // Once the user has set the split, it is theirs; without a chart the summary has the page,
+    // and without a summary the chart.
+    if (!m_overview->isVisible() || m_overview_moved || m_chart->isHidden()
+        || m_summary_area->isHidden())
         return;
     const QList<int> sizes = m_overview->sizes();
     const int total = sizes.value(0) + sizes.value(1);

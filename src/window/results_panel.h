@@ -56,5 +56,4 @@ private:
     QSplitter *m_overview;
     QScrollArea *m_summary_area;
     bool m_overview_moved = false;
-    bool m_fit_pending = false;
 };
