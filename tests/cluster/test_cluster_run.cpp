@@ -196,7 +196,8 @@ private slots:
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
         const QString job_folder = fact("LOGIN_HOME") + u'/' + run.job().job_folder;
-        QVERIFY(QDir(job_folder).removeRecursively());
+        // xtb may add a file between the listing and the removal of the folder: try again.
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(job_folder).removeRecursively(), 10000);
         QVERIFY(watched.wait_end(30000));
         scancel(run.job().job_id);
 
