@@ -16,7 +16,7 @@ private slots:
     {
         const ClusterProfile profile = ssh_profile();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         // Stoppable from the submission on; followed once Slurm has taken the job.
@@ -52,7 +52,7 @@ private slots:
     {
         const ClusterProfile profile = local_profile();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -79,7 +79,7 @@ private slots:
         const ClusterProfile profile = local ? local_profile() : ssh_profile();
         const QString name = u"$(touch pwned);'x\"`touch pwned`.xyz"_s;
         const QStringList command = water(u"md"_s, name, u"0.05"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -94,7 +94,7 @@ private slots:
     void stop_cancels_a_running_md_job()
     {
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
-        ClusterRun run(ssh_profile(), command, command[1]);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -118,7 +118,7 @@ private slots:
     {
         const QStringList command = water(u"opt"_s);
         write_file(command[1], "3\nnot a molecule\nXx 0 0 0\nH 0 0 1\nH 0 1 0\n");
-        ClusterRun run(ssh_profile(), command, command[1]);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -136,7 +136,7 @@ private slots:
         ClusterProfile profile = ssh_profile();
         profile.partition = u"nosuch"_s;
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -175,7 +175,7 @@ private slots:
         profile.login = login;
         profile.port = fact(port.toLatin1().constData()).toInt();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end(30000));
@@ -191,7 +191,7 @@ private slots:
     {
         const ClusterProfile profile = ssh_profile();
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -207,8 +207,7 @@ private slots:
             end.failure, u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
         // Still followed: the user decides what becomes of it.
         QCOMPARE(followed().size(), 1);
-        ProgramSettings settings;
-        remove_followed_job(settings, run.job().job_folder);
+        m_followed.remove(run.job().job_folder);
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()
@@ -216,7 +215,7 @@ private slots:
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"30"_s);
         QString job_id;
         {
-            auto run = std::make_unique<ClusterRun>(ssh_profile(), command, command[1]);
+            auto run = std::make_unique<ClusterRun>(ssh_profile(), command, command[1], m_followed);
             Watched watched(*run);
             run->start();
             QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -227,7 +226,7 @@ private slots:
         QCOMPARE(jobs.first().job_id, job_id);
         QCOMPARE(jobs.first().input_folder, input_folder(command));
 
-        ClusterRun again(jobs.first());
+        ClusterRun again(jobs.first(), m_followed);
         Watched watched(again);
         again.start();
         QVERIFY(watched.wait_end());

@@ -66,7 +66,7 @@ struct Panel
     ResultsPanel panel{dialogs};
 };
 
-const RunVerdict finished{RunVerdict::Outcome::Completed, u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
 
 } // namespace
 
