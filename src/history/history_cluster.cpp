@@ -17,11 +17,6 @@ bool profile_exists(Statements &sql, const QString &name)
     return !sql.single(u"SELECT 1 FROM cluster_profiles WHERE name = ?"_s, {name}).isNull();
 }
 
-QString or_empty(const QString &text)
-{
-    return text.isNull() ? u""_s : text;
-}
-
 // Adds the job unless one of its folder is there; gives whether it was added.
 bool insert_job(Statements &sql, const FollowedJob &job, std::optional<qint64> run_id)
 {
@@ -29,7 +24,7 @@ bool insert_job(Statements &sql, const FollowedJob &job, std::optional<qint64> r
         = sql.run(u"INSERT OR IGNORE INTO followed_jobs"
                   " (job_folder, job_id, input_folder, uploaded, profile, run_id)"
                   " VALUES (?, ?, ?, ?, ?, ?)"_s,
-            {job.job_folder, or_empty(job.job_id), or_empty(job.input_folder),
+            {job.job_folder, stored_text(job.job_id), stored_text(job.input_folder),
                 text_list(job.uploaded), profile_text(job.profile),
                 run_id ? QVariant(*run_id) : QVariant(QMetaType::fromType<qint64>())});
     return sql.ok() && insert.numRowsAffected() > 0;
@@ -117,7 +112,7 @@ StoreError HistoryStore::complete_followed_job(const QString &job_folder, const 
 {
     return write([&](Statements &sql) {
         sql.expect_rows(sql.run(u"UPDATE followed_jobs SET job_id = ? WHERE job_folder = ?"_s,
-            {or_empty(job_id), job_folder}));
+            {stored_text(job_id), job_folder}));
     });
 }
 

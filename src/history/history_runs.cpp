@@ -17,14 +17,17 @@ QString placeholders(qsizetype count)
     return marks.join(u", "_s);
 }
 
+// The pane is compressed while the window waits for the record: the fastest level keeps most of
+// the saving (xtb's output shrinks to about a quarter) at half the time of the default level.
+constexpr int pane_compression = 1;
+
 // The record's texts and files, in place of any it had.
 void write_details(Statements &sql, qint64 id, const RunRecord &run)
 {
     sql.run(u"INSERT OR REPLACE INTO run_texts (run_id, input_structure, optimised_structure, pane)"
             " VALUES (?, ?, ?, ?)"_s,
-        {id, run.input_structure.isNull() ? u""_s : run.input_structure,
-            run.optimised_structure.isNull() ? u""_s : run.optimised_structure,
-            qCompress(run.pane_text.toUtf8())});
+        {id, stored_text(run.input_structure), stored_text(run.optimised_structure),
+            qCompress(run.pane_text.toUtf8(), pane_compression)});
     sql.run(u"DELETE FROM run_files WHERE run_id = ?"_s, {id});
     for (const RecordedFile &file : run.files) {
         sql.run(u"INSERT INTO run_files (run_id, name, size, modified) VALUES (?, ?, ?, ?)"_s,
@@ -68,7 +71,7 @@ StoreError HistoryStore::record_state(qint64 id, RunOutcome outcome, const QStri
     return write([&](Statements &sql) {
         const QSqlQuery update = sql.run(
             u"UPDATE runs SET outcome = ?, job_id = coalesce(nullif(?, ''), job_id) WHERE id = ?"_s,
-            {outcome_key(outcome), job_id.isNull() ? u""_s : job_id, id});
+            {outcome_key(outcome), stored_text(job_id), id});
         sql.expect_rows(update);
     });
 }

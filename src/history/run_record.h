@@ -88,7 +88,7 @@ struct RunRecord
     QString verdict_text; // the verdict's headline
     std::optional<int> exit_status; // negative: the signal that ended xtb
     RunFigures figures;
-    QDateTime started;
+    QDateTime started; // a record without it is refused
     QDateTime ended; // null until the run has ended
     QString run_folder;
     QList<RecordedFile> files; // those the run wrote

@@ -13,10 +13,9 @@ namespace {
 const QStringList outcome_keys{u"running"_s, u"completed"_s, u"not_converged"_s, u"failed"_s,
     u"stopped"_s, u"interrupted"_s, u"submitted"_s, u"queued"_s, u"fetched"_s};
 
-// A null text would be written as NULL; the columns hold empty texts instead.
 QVariant value_of(const QString &text)
 {
-    return text.isNull() ? QVariant(u""_s) : QVariant(text);
+    return stored_text(text);
 }
 QVariant value_of(bool value)
 {
@@ -231,6 +230,11 @@ RunRecord run_from_row(const QSqlQuery &row, int first)
 QString outcome_key(RunOutcome outcome)
 {
     return outcome_keys.value(int(outcome));
+}
+
+QString stored_text(const QString &text)
+{
+    return text.isNull() ? u""_s : text;
 }
 
 QString text_list(const QStringList &texts)

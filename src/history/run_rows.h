@@ -19,6 +19,10 @@ RunRecord run_from_row(const QSqlQuery &row, int first);
 // The outcome as the store writes it.
 QString outcome_key(RunOutcome outcome);
 
+// A text as the store writes it: its text columns hold empty texts, where a null text would be
+// written as NULL.
+QString stored_text(const QString &text);
+
 // A list of texts in one column, and back.
 QString text_list(const QStringList &texts);
 QStringList texts_of(const QString &list);

@@ -282,6 +282,16 @@ private slots:
             names);
     }
 
+    void refuses_a_record_without_its_start()
+    {
+        QTemporaryDir folder;
+        HistoryStore store(folder.filePath(u"history.sqlite"_s));
+        RunRecord run = finished(u"/d/a.xyz"_s, u"H2O"_s, u"gfn2"_s, -5.0, 1);
+        run.started = QDateTime();
+        QCOMPARE(store.record_start(run).error.kind, StoreError::Kind::Failed);
+        QCOMPARE(store.count_runs({}).value, 0);
+    }
+
     // Removing forgets the runs with their texts and files, and nothing else.
     void removes_runs()
     {
