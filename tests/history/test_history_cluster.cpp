@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "support/full_profile.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -10,25 +11,14 @@ namespace {
 
 ClusterProfile profile_named(const QString &name)
 {
-    ClusterProfile profile;
+    ClusterProfile profile = full_profile();
     profile.name = name;
-    profile.login = u"me@login.example.org"_s;
-    profile.port = 2222;
-    profile.remote_folder = u"~/velquin jobs"_s;
-    profile.partition = u"short"_s;
-    profile.time_limit = u"2:00:00"_s;
-    profile.cpus_per_task = 4;
-    profile.memory = u"8G"_s;
-    profile.account = u"chem"_s;
-    profile.extra_options = u"--qos=low --comment='a b'"_s;
-    profile.setup_lines = u"module load xtb\nexport OMP_STACKSIZE=4G"_s;
     return profile;
 }
 
 FollowedJob job_in(const QString &job_folder, const QString &job_id = {})
 {
-    return {profile_named(u"课题组 cluster"_s), job_id, job_folder, u"/data/水"_s,
-        {u"water.xyz"_s, u"md.inp"_s}};
+    return {full_profile(), job_id, job_folder, u"/data/水"_s, {u"water.xyz"_s, u"md.inp"_s}};
 }
 
 QStringList names_of(const QList<ClusterProfile> &profiles)

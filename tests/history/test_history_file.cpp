@@ -51,6 +51,25 @@ QVariant outside(const QString &database, const QString &statement)
     return answer;
 }
 
+// The answer of each call that changes the store, changing the run `id`.
+QList<StoreError> every_change(HistoryStore &store, QSettings &settings, qint64 id)
+{
+    return {
+        store.record_start(run_named(u"new"_s)).error,
+        store.record_end(id, run_named(u"changed"_s)),
+        store.record_state(id, RunOutcome::Queued),
+        store.mark_interrupted_runs().error,
+        store.remove({id}),
+        store.add_profile(ClusterProfile{u"p"_s}),
+        store.update_profile(u"p"_s, ClusterProfile{u"q"_s}),
+        store.remove_profile(u"p"_s),
+        store.add_followed_job(FollowedJob{{}, u"1"_s, u"velquin/j"_s, u"/d"_s, {}}),
+        store.complete_followed_job(u"velquin/j"_s, u"2"_s),
+        store.remove_followed_job(u"velquin/j"_s),
+        store.take_over_settings(settings).error,
+    };
+}
+
 // A small file system of its own for the test's files, given back when this goes; the folder is
 // empty when the system would not make one (not root, or no tmpfs).
 class SmallDisk
@@ -213,25 +232,29 @@ private slots:
             QCOMPARE(store.state(), StoreState::ReadOnlyNewer);
             QCOMPARE(store.run(id).value, run_named(u"kept"_s));
             QSettings settings(folder.filePath(u"velquin.ini"_s), QSettings::IniFormat);
-            const StoreError refusals[] = {
-                store.record_start(run_named(u"new"_s)).error,
-                store.record_end(id, run_named(u"changed"_s)),
-                store.record_state(id, RunOutcome::Queued),
-                store.mark_interrupted_runs().error,
-                store.remove({id}),
-                store.add_profile(ClusterProfile{u"p"_s}),
-                store.update_profile(u"p"_s, ClusterProfile{u"q"_s}),
-                store.remove_profile(u"p"_s),
-                store.add_followed_job(FollowedJob{{}, u"1"_s, u"velquin/j"_s, u"/d"_s, {}}),
-                store.complete_followed_job(u"velquin/j"_s, u"2"_s),
-                store.remove_followed_job(u"velquin/j"_s),
-                store.take_over_settings(settings).error,
-            };
-            for (const StoreError &refusal : refusals)
+            for (const StoreError &refusal : every_change(store, settings, id))
                 QCOMPARE(refusal.kind, StoreError::Kind::ReadOnly);
         }
         QCOMPARE(read_all(database), before);
         QCOMPARE(outside(database, u"PRAGMA user_version"_s).toInt(), newer);
+    }
+
+    // A file where the store's folder should be: no store, and every call says so.
+    void refuses_every_call_without_a_file()
+    {
+        QTemporaryDir folder;
+        QVERIFY(write_file(folder.filePath(u"velquin"_s), "not a folder"));
+        HistoryStore store(folder.filePath(u"velquin/history.sqlite"_s));
+        QCOMPARE(store.state(), StoreState::Unavailable);
+        QCOMPARE(store.open_error().kind, StoreError::Kind::Unavailable);
+        QSettings settings(folder.filePath(u"velquin.ini"_s), QSettings::IniFormat);
+        QList<StoreError> answers = every_change(store, settings, 1);
+        answers << store.count_runs({}).error << store.list_runs({}, 0, 10).error
+                << store.run(1).error << store.pane_text(1).error << store.structures(1).error
+                << store.profiles().error << store.followed_jobs().error;
+        for (const StoreError &answer : answers)
+            QCOMPARE(answer.kind, StoreError::Kind::Unavailable);
+        store.check_for_changes();
     }
 
     void sets_a_damaged_file_aside_data()
