@@ -1,5 +1,8 @@
+#include "calc/calculation_session.h"
 #include "cluster/cluster_run_fixture.h"
 #include "cluster/job_folder.h"
+#include "cluster/profile_store.h"
+#include "cluster/run_places.h"
 
 #include <memory>
 
@@ -11,6 +14,31 @@ class TestClusterRun : public ClusterRunFixture
 private slots:
     void initTestCase() { enter_cluster(); }
     void init() { QVERIFY(followed().isEmpty()); }
+
+    void the_session_takes_a_job_from_its_request_to_its_report()
+    {
+        IniProfileStore profiles;
+        QVERIFY(profiles.put({}, ssh_profile()));
+        RunPlaces places(profiles, m_followed);
+        CalculationSession session(places);
+        QSignalSpy finished(&session, &CalculationSession::finished);
+        RunRequest request;
+        request.input = water(u"opt"_s)[1];
+        request.export_format = u"mol"_s;
+        request.place = ssh_profile().name;
+
+        QVERIFY(session.start(request));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+
+        const RunReport report = finished[0][0].value<RunReport>();
+        QCOMPARE(report.verdict.outcome, RunVerdict::Outcome::Completed);
+        QCOMPARE(report.verdict.end.scheduler_state, u"COMPLETED"_s);
+        QVERIFY(!report.job_id.isEmpty());
+        QCOMPARE(report.folder(), QFileInfo(request.input).path());
+        QCOMPARE(report.results.optimised->atoms.size(), 3);
+        QVERIFY(QFileInfo(report.folder() + u"/xtbopt.mol"_s).size() > 0);
+        QVERIFY(followed().isEmpty());
+    }
 
     void optimisation_through_ssh_from_submit_to_results()
     {
