@@ -1,5 +1,6 @@
 #include "tools/structure_export.h"
 
+#include "calc/xtb_files.h"
 #include "tools/obabel.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +21,7 @@ QString export_file_name(const QString &format)
 
 QStringList export_arguments(const QString &format)
 {
-    return {u"xtbopt.xyz"_s, u"-O"_s, export_file_name(format)};
+    return {xtb_files::optimised_structure, u"-O"_s, export_file_name(format)};
 }
 
 ExportOutcome export_outcome(

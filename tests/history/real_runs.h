@@ -66,7 +66,8 @@ inline RunRecord ended_record(const RealRun &run, RunRecord record, const QDateT
     reader.feed_text(record.pane_text);
     const RunVerdict verdict = run_verdict(run.end, reader.result());
     record.outcome = recorded_outcome(verdict.outcome);
-    record.verdict_text = verdict.headline;
+    // The window's words for the verdict; here its outcome stands for them.
+    record.verdict_text = QString::number(int(verdict.outcome));
     record.exit_status = run.end.exit_code;
     record.figures = run_figures(reader.result());
     record.ended = ended;
