@@ -106,24 +106,24 @@ void CalculationSession::run_xtb_on(const QString &xyz_file)
         .molden = request.molden,
     });
     if (command.end == CommandEnd::UnknownMethod)
-        return refuse(SessionNote::Kind::UnknownMethod);
+        return refuse({SessionNote::Kind::UnknownMethod});
     const QString folder = QFileInfo(xyz_file).path();
     if (request.task == u"md"_s) {
         const MdInputWrite written = write_md_input(folder, request.md_text);
         if (!written.error.isEmpty())
-            return refuse(SessionNote::Kind::MdInputFailed, written.error);
+            return refuse({SessionNote::Kind::MdInputFailed, written.error});
         emit note({SessionNote::Kind::MdInputWritten, written.path});
     }
     if (command.end == CommandEnd::SpinNotWhole)
-        return refuse(SessionNote::Kind::SpinNotWhole);
+        return refuse({SessionNote::Kind::SpinNotWhole});
     if (command.end == CommandEnd::CustomNotSplittable)
-        return refuse(SessionNote::Kind::ExtraArgumentsNotSplittable);
+        return refuse({SessionNote::Kind::ExtraArgumentsNotSplittable});
     // A file that cannot be opened is left to the run, which reports why.
     if (QFile file(xyz_file); file.open(QIODevice::ReadOnly)) {
-        const QString refusal
-            = check_structure(file.readAll(), base_name(xyz_file), command.arguments);
-        if (!refusal.isEmpty())
-            return refuse(SessionNote::Kind::StructureRefused, refusal);
+        if (const auto refusal
+            = check_structure(file.readAll(), base_name(xyz_file), command.arguments)) {
+            return refuse({SessionNote::Kind::StructureRefused, {}, false, refusal});
+        }
     }
 
     // xtb reads a GFN-FF topology left in its folder whenever the atom count matches, even
@@ -145,9 +145,10 @@ void CalculationSession::run_xtb_on(const QString &xyz_file)
     m_runs.start(request.place, command.arguments, xyz_file);
 }
 
-void CalculationSession::refuse(SessionNote::Kind kind, const QString &text)
+void CalculationSession::refuse(SessionNote note)
 {
-    emit note({kind, text, state() == RunState::Converting});
+    note.after_conversion = state() == RunState::Converting;
+    emit this->note(note);
     finish();
 }
 

@@ -64,7 +64,7 @@ private:
     void begin(RunReport report);
     void on_converted(const CapturedRun &run);
     void run_xtb_on(const QString &xyz_file);
-    void refuse(SessionNote::Kind kind, const QString &text = {});
+    void refuse(SessionNote note);
     void on_xtb_ended(const RunEnd &end, const XtbResult &result, const QString &job_id);
     void on_progress(const XtbEvent &event);
     void end_xtb(const RunVerdict &verdict, const XtbResult &result);

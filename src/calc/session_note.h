@@ -1,6 +1,9 @@
 #pragma once
 
+#include "calc/structure_check.h"
+
 #include <QString>
+#include <optional>
 
 // What the session tells of a calculation's course besides xtb's own lines, as values; the
 // window turns them into the user's words.
@@ -17,7 +20,7 @@ struct SessionNote
         MdInputFailed, // `text`: why
         SpinNotWhole,
         ExtraArgumentsNotSplittable,
-        StructureRefused, // `text`: the refusal, naming the file and its fault
+        StructureRefused, // `refusal`: what is wrong with the structure
         TopologyRemoved, // an earlier molecule's GFN-FF topology was deleted
         Command, // `text`: xtb's argument vector joined by blanks
         Submitting, // `text`: the cluster profile's name
@@ -31,6 +34,7 @@ struct SessionNote
     QString text;
     // For a refusal: the input had been converted, so the status still says a conversion runs.
     bool after_conversion = false;
+    std::optional<StructureRefusal> refusal;
 
     bool operator==(const SessionNote &) const = default;
 };

@@ -44,7 +44,7 @@ NoteWords words_without_status(const SessionNote &note)
     case Kind::ExtraArgumentsNotSplittable:
         return {u"自定义参数无法拆分（引号没有配对，或以反斜杠结尾），计算未开始。\n"_s, {}, {}};
     case Kind::StructureRefused:
-        return {note.text, {}, {}};
+        return {refusal_words(*note.refusal), {}, {}};
     case Kind::TopologyRemoved:
         return {u"已删除旧的 gfnff_topo，xtb 会为这个分子重新生成拓扑。\n"_s, {}, {}};
     case Kind::Command:
@@ -70,6 +70,36 @@ QString attempted_command(const QString &format)
 }
 
 } // namespace
+
+QString refusal_words(const StructureRefusal &refusal)
+{
+    using RefusalKind = StructureRefusal::Kind;
+    const QString not_started = u"计算未开始。\n"_s;
+    const QString count = u"电子数 %1（核电荷 %2 减去电荷 %3）"_s.arg(refusal.electrons)
+                              .arg(refusal.nuclear_charge)
+                              .arg(refusal.charge);
+    switch (refusal.kind) {
+    case RefusalKind::Unreadable:
+        return u"结构文件 %1 读不出来：%2。"_s.arg(refusal.file_name, refusal.reason) + not_started;
+    case RefusalKind::SeveralMolecules:
+        return u"文件里有 %1 个分子，一次只能算一个啦。"_s.arg(refusal.molecules) + not_started;
+    case RefusalKind::NoElectrons:
+        return count + u"，没有电子可算。"_s + not_started;
+    case RefusalKind::MultiplicityBelowOne:
+        return u"自旋多重度 %1 不可能，至少是 1。"_s.arg(refusal.multiplicity) + not_started;
+    case RefusalKind::TooFewElectrons:
+        return count
+            + u"少于自旋多重度 %1 要的 %2 个未成对电子。"_s.arg(refusal.multiplicity)
+                  .arg(refusal.unpaired)
+            + not_started;
+    case RefusalKind::MultiplicityParity:
+        return count
+            + u"与自旋多重度 %1 不符：奇数个电子要偶数的多重度，偶数个电子要奇数的多重度。"_s.arg(
+                refusal.multiplicity)
+            + not_started;
+    }
+    return {};
+}
 
 NoteWords note_words(const SessionNote &note)
 {

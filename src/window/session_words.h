@@ -23,5 +23,8 @@ struct NoteWords
 
 NoteWords note_words(const SessionNote &note);
 
+// The pane line that refuses a structure, ending in "计算未开始。\n".
+QString refusal_words(const StructureRefusal &refusal);
+
 // The pane's report of a finished export.
 QString export_words(const ExportOutcome &outcome);

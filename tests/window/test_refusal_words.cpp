@@ -1,5 +1,6 @@
 #include "calc/structure_check.h"
 #include "support/files.h"
+#include "window/session_words.h"
 
 #include <QTest>
 
@@ -9,7 +10,7 @@ namespace {
 const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 }
 
-class TestStructureCheck : public QObject
+class TestRefusalWords : public QObject
 {
     Q_OBJECT
 
@@ -87,9 +88,11 @@ private slots:
         QFETCH(QString, refusal);
         QStringList arguments{u"xtb"_s, u"in.xyz"_s, u"--gfn"_s, u"2"_s, u"--chrg"_s};
         arguments << charge.split(u' ') << u"--uhf"_s << uhf;
-        QCOMPARE(check_structure(xyz, u"in.xyz"_s, arguments), refusal);
+        const std::optional<StructureRefusal> refused
+            = check_structure(xyz, u"in.xyz"_s, arguments);
+        QCOMPARE(refused ? refusal_words(*refused) : QString(), refusal);
     }
 };
 
-QTEST_MAIN(TestStructureCheck)
-#include "test_structure_check.moc"
+QTEST_MAIN(TestRefusalWords)
+#include "test_refusal_words.moc"
