@@ -245,19 +245,29 @@ void ClusterRun::fetch(std::optional<int> exit_code, const QString &state)
 void ClusterRun::store(
     const QList<JobFile> &files, std::optional<int> exit_code, const QString &state)
 {
+    // The stop already gave this run its verdict and freed the input's folder for the next run,
+    // which must find there only its own files: a stopped job's results go beside them.
+    const QString folder = m_stop_requested && !files.isEmpty()
+        ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
+        : m_job.input_folder;
+    QDir().mkpath(folder);
     QStringList names;
     for (const JobFile &file : files) {
-        QSaveFile out(QDir(m_job.input_folder).filePath(file.name));
+        QSaveFile out(QDir(folder).filePath(file.name));
         if (!is_plain_file_name(file.name) || !out.open(QIODevice::WriteOnly)
             || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
             return fail(u"取回结果失败：无法写入 %1：%2\n作业文件夹保留在 %3"_s.arg(
-                QDir(m_job.input_folder).filePath(file.name), out.errorString(), where()));
+                QDir(folder).filePath(file.name), out.errorString(), where()));
         }
         names << file.name;
     }
-    emit notice(names.isEmpty()
-            ? u"作业文件夹里没有结果文件\n"_s
-            : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
+    if (names.isEmpty())
+        emit notice(u"作业文件夹里没有结果文件\n"_s);
+    else if (folder != m_job.input_folder)
+        emit notice(u"已停止的作业 %1 的结果取回到子文件夹 %2：%3\n"_s.arg(
+            m_job.job_id, folder, names.join(u", "_s)));
+    else
+        emit notice(u"已取回结果到 %1：%2\n"_s.arg(folder, names.join(u", "_s)));
     m_followed.remove(m_job.job_folder);
     // Without an exit status nobody can tell whether xtb finished: the job may never have run
     // (cancelled while it waited) or its node may have died.

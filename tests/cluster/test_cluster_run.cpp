@@ -138,8 +138,15 @@ private slots:
         QCOMPARE(end.exit_code, 143);
         QVERIFY(watched.notices.contains(u"已取消作业 %1（scancel）\n"_s.arg(run.job().job_id)));
         QVERIFY(watched.notices.contains(u"结束：CANCELLED（已取消）"_s));
-        // What the dynamics wrote up to the stop comes back.
-        QVERIFY(read_all(input_folder(command) + u"/xtb.trj"_s).size() > 0);
+        // What the dynamics wrote up to the stop comes back, into a subfolder named after the
+        // job: the input's folder may already hold the next run, which must see only its files.
+        const QString folder = input_folder(command);
+        const QString beside = folder + u'/' + QFileInfo(run.job().job_folder).fileName();
+        QVERIFY(read_all(beside + u"/xtb.trj"_s).size() > 0);
+        QVERIFY(watched.notices.contains(
+            u"已停止的作业 %1 的结果取回到子文件夹 %2："_s.arg(run.job().job_id, beside)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            QStringList({u"md.inp"_s, u"water.xyz"_s}));
     }
 
     void a_job_that_xtb_fails()
