@@ -42,6 +42,16 @@ bool is_plain_file_name(const QString &name)
         && !name.contains(u'\\');
 }
 
+// xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
+bool says_normal_end(const QString &lines)
+{
+    for (QStringView line : QStringView(lines).split(u'\n')) {
+        if (line.trimmed() == u"normal termination of xtb")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
@@ -168,9 +178,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     // Slurm's state was read before the output, so a change of state goes before the lines.
     if (live)
         show_live_state(queue);
-    const QString text = m_decoder.take_lines(output);
-    if (!text.isEmpty())
-        emit lines(text);
+    show_lines(m_decoder.take_lines(output));
 
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
@@ -187,13 +195,9 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     }
 
     // The job has ended, and the output read after its state is complete.
-    const QString tail = m_decoder.finish();
-    if (!tail.isEmpty())
-        emit lines(tail);
+    show_lines(m_decoder.finish());
     const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
-    std::optional<int> exit_code = parse_exit_record(exit_record);
-    if (!exit_code && record)
-        exit_code = record->exit_code;
+    const std::optional<int> exit_code = parse_exit_record(exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
         emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
@@ -205,7 +209,30 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
         emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
             m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
     }
-    fetch(exit_code, state);
+    fetch(job_end(exit_code, state));
+}
+
+RunEnd ClusterRun::job_end(std::optional<int> exit_code, const QString &state) const
+{
+    // A job cut short (a full disk, a dead node) may leave neither its exit status nor xtb's
+    // last line, while Slurm still calls it completed with exit code 0.
+    QStringList missing;
+    if (!exit_code)
+        missing << u"没有退出记录（%1）"_s.arg(QString::fromLatin1(job_exit_file));
+    if (exit_code.value_or(0) == 0 && !m_saw_normal_end)
+        missing << u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
+    if (missing.isEmpty() || (exit_code && m_stop_requested))
+        return {RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state};
+    return {RunEnd::Kind::Failed, -1, m_stop_requested,
+        u"作业 %1 的结果不完整：%2。"_s.arg(m_job.job_id, missing.join(u"；"_s)), state};
+}
+
+void ClusterRun::show_lines(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_saw_normal_end = m_saw_normal_end || says_normal_end(text);
+    emit lines(text);
 }
 
 void ClusterRun::show_live_state(const QueueAnswer &queue)
@@ -231,19 +258,18 @@ void ClusterRun::cancel()
     });
 }
 
-void ClusterRun::fetch(std::optional<int> exit_code, const QString &state)
+void ClusterRun::fetch(const RunEnd &end)
 {
     m_phase = Phase::Fetching;
     m_host->fetch(m_job.job_folder, job_bookkeeping_files() + m_job.uploaded,
-        [this, exit_code, state](const JobHost::Fetched &answer) {
+        [this, end](const JobHost::Fetched &answer) {
             if (!answer.error.isEmpty())
                 return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(answer.error, where()));
-            store(answer.files, exit_code, state);
+            store(answer.files, end);
         });
 }
 
-void ClusterRun::store(
-    const QList<JobFile> &files, std::optional<int> exit_code, const QString &state)
+void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
 {
     // The stop already gave this run its verdict and freed the input's folder for the next run,
     // which must find there only its own files: a stopped job's results go beside them.
@@ -269,12 +295,6 @@ void ClusterRun::store(
     else
         emit notice(u"已取回结果到 %1：%2\n"_s.arg(folder, names.join(u", "_s)));
     m_followed.remove(m_job.job_folder);
-    // Without an exit status nobody can tell whether xtb finished: the job may never have run
-    // (cancelled while it waited) or its node may have died.
-    const RunEnd end = exit_code
-        ? RunEnd{RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state}
-        : RunEnd{RunEnd::Kind::Failed, -1, m_stop_requested,
-            u"作业 %1 没有留下退出码，无法判断 xtb 是否正常结束。"_s.arg(m_job.job_id), state};
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
         return finish(end);
     m_host->remove(m_job.job_folder, [this, end](const QString &error) {

@@ -61,8 +61,11 @@ private:
         const QByteArray &exit_record, const QByteArray &output);
     void show_live_state(const QueueAnswer &queue);
     void cancel();
-    void fetch(std::optional<int> exit_code, const QString &state);
-    void store(const QList<JobFile> &files, std::optional<int> exit_code, const QString &state);
+    // How the job ended, from its recorded exit status and the output seen.
+    RunEnd job_end(std::optional<int> exit_code, const QString &state) const;
+    void show_lines(const QString &text);
+    void fetch(const RunEnd &end);
+    void store(const QList<JobFile> &files, const RunEnd &end);
     void finish(const RunEnd &end);
     void fail(const QString &description);
     QString where() const;
@@ -80,4 +83,5 @@ private:
     QString m_shown_query_error;
     bool m_stop_requested = false;
     bool m_cancel_sent = false;
+    bool m_saw_normal_end = false;
 };

@@ -166,6 +166,42 @@ private slots:
         QVERIFY(watched.lines.contains(u"[ERROR]"_s));
     }
 
+    // What a full disk or a dead node leaves: Slurm calls the job completed with exit code 0,
+    // but the job script could not record xtb's status, or xtb's output was cut short. The
+    // profile's own lines stand in for the fault, before xtb runs in the same shell.
+    void a_job_cut_short_is_never_complete_data()
+    {
+        QTest::addColumn<QString>("setup_lines");
+        QTest::addColumn<QString>("missing");
+        const QString no_record = u"record_exit() { :; }"_s;
+        const QString cut_output = u"xtb() { command xtb \"$@\" | head -n 40; }"_s;
+        const QString record_words = u"没有退出记录（velquin-exit）"_s;
+        const QString end_words = u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
+        QTest::newRow("no exit record") << no_record << record_words;
+        QTest::newRow("output cut") << cut_output << end_words;
+        QTest::newRow("both") << no_record + u'\n' + cut_output
+                              << record_words + u"；"_s + end_words;
+    }
+
+    void a_job_cut_short_is_never_complete()
+    {
+        QFETCH(QString, setup_lines);
+        QFETCH(QString, missing);
+        ClusterProfile profile = ssh_profile();
+        profile.setup_lines = setup_lines;
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QCOMPARE(end.failure, u"作业 %1 的结果不完整：%2。"_s.arg(run.job().job_id, missing));
+        QVERIFY(followed().isEmpty());
+    }
+
     void a_bad_partition_shows_slurms_message()
     {
         ClusterProfile profile = ssh_profile();
