@@ -171,7 +171,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     const QByteArray &scontrol, const QByteArray &exit_record, const QByteArray &output)
 {
     if (!error.isEmpty())
-        return fail(error);
+        return lost_sight(error);
     m_offset += output.size();
     const QueueAnswer queue = parse_squeue_state(squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
@@ -247,15 +247,29 @@ void ClusterRun::show_live_state(const QueueAnswer &queue)
 
 void ClusterRun::cancel()
 {
-    if (m_cancel_sent)
+    if (m_cancel != Cancel::NotSent)
         return;
-    m_cancel_sent = true;
+    m_cancel = Cancel::Sent;
     m_host->cancel(m_job.job_id, [this](const QString &error) {
+        m_cancel = error.isEmpty() ? Cancel::Done : Cancel::Failed;
         if (error.isEmpty())
             emit notice(u"已取消作业 %1（scancel）\n"_s.arg(m_job.job_id));
         else
             emit notice(u"ERROR: 取消作业 %1 失败：%2\n"_s.arg(m_job.job_id, error));
     });
+}
+
+void ClusterRun::lost_sight(const QString &error)
+{
+    // The cancel's own answer tells the user first whether the job was cancelled.
+    if (m_cancel == Cancel::Sent) {
+        m_poll.start(poll_interval_ms);
+        return;
+    }
+    // The job was never seen to end: it stays followed, to be fetched or cancelled later.
+    if (m_cancel == Cancel::Failed)
+        emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
+    fail(error);
 }
 
 void ClusterRun::fetch(const RunEnd &end)

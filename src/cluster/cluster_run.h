@@ -61,6 +61,8 @@ private:
         const QByteArray &exit_record, const QByteArray &output);
     void show_live_state(const QueueAnswer &queue);
     void cancel();
+    // The job could not be looked at: ends the run, leaving the job followed.
+    void lost_sight(const QString &error);
     // How the job ended, from its recorded exit status and the output seen.
     RunEnd job_end(std::optional<int> exit_code, const QString &state) const;
     void show_lines(const QString &text);
@@ -82,6 +84,7 @@ private:
     QString m_shown_state;
     QString m_shown_query_error;
     bool m_stop_requested = false;
-    bool m_cancel_sent = false;
+    enum class Cancel { NotSent, Sent, Done, Failed };
+    Cancel m_cancel = Cancel::NotSent;
     bool m_saw_normal_end = false;
 };

@@ -149,6 +149,31 @@ private slots:
             QStringList({u"md.inp"_s, u"water.xyz"_s}));
     }
 
+    void stop_with_the_login_node_unreachable()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        login_node_down(profile);
+        run.stop();
+        const bool ended = watched.wait_end(60000);
+        login_node_up();
+        const QString id = run.job().job_id;
+        scancel(id);
+        QVERIFY(ended);
+
+        // The cancel failed and says so; the job was never seen to end, so it stays followed.
+        QCOMPARE(watched.end().kind, RunEnd::Kind::Failed);
+        QVERIFY2(watched.notices.contains(u"ERROR: 取消作业 %1 失败：无法连接登录节点 "_s.arg(id)),
+            qPrintable(watched.notices));
+        QVERIFY(watched.notices.endsWith(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s));
+        QCOMPARE(followed().size(), 1);
+        m_followed.remove(run.job().job_folder);
+    }
+
     void a_job_that_xtb_fails()
     {
         const QStringList command = water(u"opt"_s);
