@@ -237,12 +237,14 @@ void ClusterRun::show_lines(const QString &text)
 
 void ClusterRun::show_live_state(const QueueAnswer &queue)
 {
-    const QString shown = live_state_words(queue.state);
+    // A held job stays pending while who holds it changes: each change of the reason is told.
+    const QString reason
+        = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(live_reason_words(queue.reason));
+    const QString shown = live_state_words(queue.state) + reason;
     if (shown == m_shown_state)
         return;
     m_shown_state = shown;
-    const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
-    emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
+    emit notice(u"作业 %1 %2\n"_s.arg(m_job.job_id, shown));
 }
 
 void ClusterRun::cancel()

@@ -66,6 +66,15 @@ QString live_state_words(const QString &state)
     return state;
 }
 
+QString live_reason_words(const QString &reason)
+{
+    if (reason == u"JobHeldAdmin"_s)
+        return u"被管理员挂起，JobHeldAdmin"_s;
+    if (reason == u"JobHeldUser"_s)
+        return u"被用户挂起，JobHeldUser"_s;
+    return reason;
+}
+
 std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer)
 {
     const QString text = QString::fromUtf8(answer).trimmed();

@@ -30,6 +30,8 @@ bool is_final_job_state(const QString &state);
 
 // A state before the end as the pane shows it: "排队中", "运行中", or Slurm's own word.
 QString live_state_words(const QString &state);
+// Slurm's reason beside it; a held job says who holds it.
+QString live_reason_words(const QString &reason);
 
 // `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
 struct JobRecord

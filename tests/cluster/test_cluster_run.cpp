@@ -174,6 +174,31 @@ private slots:
         m_followed.remove(run.job().job_folder);
     }
 
+    // Slurm's reason changes while the job stays pending: each change is told, with who holds it.
+    void a_held_job_says_who_holds_it()
+    {
+        ClusterProfile profile = ssh_profile();
+        profile.extra_options = u"--hold"_s;
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!run.job().job_id.isEmpty() || !watched.ended.isEmpty(), 30000);
+        const QString id = run.job().job_id;
+        const QString by_user = u"作业 %1 排队中（被用户挂起，JobHeldUser）\n"_s.arg(id);
+        const QString by_admin = u"作业 %1 排队中（被管理员挂起，JobHeldAdmin）\n"_s.arg(id);
+        QTRY_VERIFY_WITH_TIMEOUT(watched.notices.contains(by_user), 30000);
+        QProcess::execute(u"scontrol"_s, {u"hold"_s, id});
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            watched.notices.contains(by_admin), qPrintable(watched.notices), 30000);
+        QProcess::execute(u"scontrol"_s, {u"release"_s, id});
+        QVERIFY(watched.wait_end());
+
+        QCOMPARE(watched.end().exit_code, 0);
+        QCOMPARE(watched.end().scheduler_state, u"COMPLETED"_s);
+        QVERIFY(watched.notices.indexOf(by_user) < watched.notices.indexOf(by_admin));
+    }
+
     void a_job_that_xtb_fails()
     {
         const QStringList command = water(u"opt"_s);
