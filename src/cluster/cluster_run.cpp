@@ -172,6 +172,9 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
 {
     if (!error.isEmpty())
         return lost_sight(error);
+    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
+    if (record && began_again(record->restarts))
+        return m_poll.start(poll_interval_ms);
     m_offset += output.size();
     const QueueAnswer queue = parse_squeue_state(squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
@@ -196,7 +199,6 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
 
     // The job has ended, and the output read after its state is complete.
     show_lines(m_decoder.finish());
-    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
     const std::optional<int> exit_code = parse_exit_record(exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
@@ -233,6 +235,21 @@ void ClusterRun::show_lines(const QString &text)
         return;
     m_saw_normal_end = m_saw_normal_end || says_normal_end(text);
     emit lines(text);
+}
+
+bool ClusterRun::began_again(int restarts)
+{
+    const bool again = m_restarts && restarts > *m_restarts;
+    m_restarts = restarts;
+    if (!again)
+        return false;
+    // The job script began its output file anew: what this look read lies at the old run's
+    // offset in the new run's output, so the output is read again from its first byte.
+    m_offset = 0;
+    m_decoder = {};
+    m_saw_normal_end = false;
+    emit notice(u"作业已重新排队，xtb 从头开始\n"_s);
+    return true;
 }
 
 void ClusterRun::show_live_state(const QueueAnswer &queue)

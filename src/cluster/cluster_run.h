@@ -59,6 +59,8 @@ private:
     void look();
     void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
         const QByteArray &exit_record, const QByteArray &output);
+    // True when Slurm has begun the job again since the last look (a requeue).
+    bool began_again(int restarts);
     void show_live_state(const QueueAnswer &queue);
     void cancel();
     // The job could not be looked at: ends the run, leaving the job followed.
@@ -80,6 +82,7 @@ private:
     Phase m_phase = Phase::Idle;
     QTimer m_poll;
     qint64 m_offset = 0;
+    std::optional<int> m_restarts; // as Slurm counted them at the last look
     OutputLineDecoder m_decoder;
     QString m_shown_state;
     QString m_shown_query_error;

@@ -39,6 +39,7 @@ struct JobRecord
     QString state; // JobState
     QString reason; // Reason, empty for "None"
     std::optional<int> exit_code; // ExitCode=rc:signal: rc, or the negated signal when one is set
+    int restarts = 0; // Restarts: how often the job was requeued and began again
 };
 std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer);
 

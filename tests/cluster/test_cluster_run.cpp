@@ -199,6 +199,27 @@ private slots:
         QVERIFY(watched.notices.indexOf(by_user) < watched.notices.indexOf(by_admin));
     }
 
+    void a_requeued_job_is_followed_from_its_new_start()
+    {
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        QProcess::execute(u"scontrol"_s, {u"requeue"_s, run.job().job_id});
+        QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"作业已重新排队，xtb 从头开始\n"_s),
+            qPrintable(watched.notices), 90000);
+        const qsizetype before = watched.lines.size();
+        QTRY_VERIFY_WITH_TIMEOUT(watched.lines.indexOf(u"x T B"_s, before) > 0, 90000);
+        run.stop();
+        QVERIFY(watched.wait_end());
+
+        // The new start's output from its first line, not a piece from the old offset on.
+        QVERIFY2(watched.lines.mid(before).startsWith(u"set up\n"_s),
+            qPrintable(watched.lines.mid(before, 300)));
+        QVERIFY(followed().isEmpty());
+    }
+
     void a_job_that_xtb_fails()
     {
         const QStringList command = water(u"opt"_s);
