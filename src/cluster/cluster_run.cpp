@@ -42,6 +42,16 @@ bool is_plain_file_name(const QString &name)
         && !name.contains(u'\\');
 }
 
+// xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
+bool says_normal_end(const QString &lines)
+{
+    for (QStringView line : QStringView(lines).split(u'\n')) {
+        if (line.trimmed() == u"normal termination of xtb")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
@@ -161,16 +171,17 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     const QByteArray &scontrol, const QByteArray &exit_record, const QByteArray &output)
 {
     if (!error.isEmpty())
-        return fail(error);
+        return lost_sight(error);
+    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
+    if (record && began_again(record->restarts))
+        return m_poll.start(poll_interval_ms);
     m_offset += output.size();
     const QueueAnswer queue = parse_squeue_state(squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
     // Slurm's state was read before the output, so a change of state goes before the lines.
     if (live)
         show_live_state(queue);
-    const QString text = m_decoder.take_lines(output);
-    if (!text.isEmpty())
-        emit lines(text);
+    show_lines(m_decoder.take_lines(output));
 
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
@@ -187,13 +198,8 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     }
 
     // The job has ended, and the output read after its state is complete.
-    const QString tail = m_decoder.finish();
-    if (!tail.isEmpty())
-        emit lines(tail);
-    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
-    std::optional<int> exit_code = parse_exit_record(exit_record);
-    if (!exit_code && record)
-        exit_code = record->exit_code;
+    show_lines(m_decoder.finish());
+    const std::optional<int> exit_code = parse_exit_record(exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
         emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
@@ -205,25 +211,66 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
         emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
             m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
     }
-    fetch(exit_code, state);
+    fetch(job_end(exit_code, state));
+}
+
+RunEnd ClusterRun::job_end(std::optional<int> exit_code, const QString &state) const
+{
+    // A job cut short (a full disk, a dead node) may leave neither its exit status nor xtb's
+    // last line, while Slurm still calls it completed with exit code 0.
+    QStringList missing;
+    if (!exit_code)
+        missing << u"没有退出记录（%1）"_s.arg(QString::fromLatin1(job_exit_file));
+    if (exit_code.value_or(0) == 0 && !m_saw_normal_end)
+        missing << u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
+    if (missing.isEmpty() || (exit_code && m_stop_requested))
+        return {RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state};
+    return {RunEnd::Kind::Failed, -1, m_stop_requested,
+        u"作业 %1 的结果不完整：%2。"_s.arg(m_job.job_id, missing.join(u"；"_s)), state};
+}
+
+void ClusterRun::show_lines(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_saw_normal_end = m_saw_normal_end || says_normal_end(text);
+    emit lines(text);
+}
+
+bool ClusterRun::began_again(int restarts)
+{
+    const bool again = m_restarts && restarts > *m_restarts;
+    m_restarts = restarts;
+    if (!again)
+        return false;
+    // The job script began its output file anew: what this look read lies at the old run's
+    // offset in the new run's output, so the output is read again from its first byte.
+    m_offset = 0;
+    m_decoder = {};
+    m_saw_normal_end = false;
+    emit notice(u"作业已重新排队，xtb 从头开始\n"_s);
+    return true;
 }
 
 void ClusterRun::show_live_state(const QueueAnswer &queue)
 {
-    const QString shown = live_state_words(queue.state);
+    // A held job stays pending while who holds it changes: each change of the reason is told.
+    const QString reason
+        = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(live_reason_words(queue.reason));
+    const QString shown = live_state_words(queue.state) + reason;
     if (shown == m_shown_state)
         return;
     m_shown_state = shown;
-    const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
-    emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
+    emit notice(u"作业 %1 %2\n"_s.arg(m_job.job_id, shown));
 }
 
 void ClusterRun::cancel()
 {
-    if (m_cancel_sent)
+    if (m_cancel != Cancel::NotSent)
         return;
-    m_cancel_sent = true;
+    m_cancel = Cancel::Sent;
     m_host->cancel(m_job.job_id, [this](const QString &error) {
+        m_cancel = error.isEmpty() ? Cancel::Done : Cancel::Failed;
         if (error.isEmpty())
             emit notice(u"已取消作业 %1（scancel）\n"_s.arg(m_job.job_id));
         else
@@ -231,40 +278,56 @@ void ClusterRun::cancel()
     });
 }
 
-void ClusterRun::fetch(std::optional<int> exit_code, const QString &state)
+void ClusterRun::lost_sight(const QString &error)
+{
+    // The cancel's own answer tells the user first whether the job was cancelled.
+    if (m_cancel == Cancel::Sent) {
+        m_poll.start(poll_interval_ms);
+        return;
+    }
+    // The job was never seen to end: it stays followed, to be fetched or cancelled later.
+    if (m_cancel == Cancel::Failed)
+        emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
+    fail(error);
+}
+
+void ClusterRun::fetch(const RunEnd &end)
 {
     m_phase = Phase::Fetching;
     m_host->fetch(m_job.job_folder, job_bookkeeping_files() + m_job.uploaded,
-        [this, exit_code, state](const JobHost::Fetched &answer) {
+        [this, end](const JobHost::Fetched &answer) {
             if (!answer.error.isEmpty())
                 return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(answer.error, where()));
-            store(answer.files, exit_code, state);
+            store(answer.files, end);
         });
 }
 
-void ClusterRun::store(
-    const QList<JobFile> &files, std::optional<int> exit_code, const QString &state)
+void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
 {
+    // The stop already gave this run its verdict and freed the input's folder for the next run,
+    // which must find there only its own files: a stopped job's results go beside them.
+    const QString folder = m_stop_requested && !files.isEmpty()
+        ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
+        : m_job.input_folder;
+    QDir().mkpath(folder);
     QStringList names;
     for (const JobFile &file : files) {
-        QSaveFile out(QDir(m_job.input_folder).filePath(file.name));
+        QSaveFile out(QDir(folder).filePath(file.name));
         if (!is_plain_file_name(file.name) || !out.open(QIODevice::WriteOnly)
             || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
             return fail(u"取回结果失败：无法写入 %1：%2\n作业文件夹保留在 %3"_s.arg(
-                QDir(m_job.input_folder).filePath(file.name), out.errorString(), where()));
+                QDir(folder).filePath(file.name), out.errorString(), where()));
         }
         names << file.name;
     }
-    emit notice(names.isEmpty()
-            ? u"作业文件夹里没有结果文件\n"_s
-            : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
+    if (names.isEmpty())
+        emit notice(u"作业文件夹里没有结果文件\n"_s);
+    else if (folder != m_job.input_folder)
+        emit notice(u"已停止的作业 %1 的结果取回到子文件夹 %2：%3\n"_s.arg(
+            m_job.job_id, folder, names.join(u", "_s)));
+    else
+        emit notice(u"已取回结果到 %1：%2\n"_s.arg(folder, names.join(u", "_s)));
     m_followed.remove(m_job.job_folder);
-    // Without an exit status nobody can tell whether xtb finished: the job may never have run
-    // (cancelled while it waited) or its node may have died.
-    const RunEnd end = exit_code
-        ? RunEnd{RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state}
-        : RunEnd{RunEnd::Kind::Failed, -1, m_stop_requested,
-            u"作业 %1 没有留下退出码，无法判断 xtb 是否正常结束。"_s.arg(m_job.job_id), state};
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
         return finish(end);
     m_host->remove(m_job.job_folder, [this, end](const QString &error) {

@@ -59,10 +59,17 @@ private:
     void look();
     void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
         const QByteArray &exit_record, const QByteArray &output);
+    // True when Slurm has begun the job again since the last look (a requeue).
+    bool began_again(int restarts);
     void show_live_state(const QueueAnswer &queue);
     void cancel();
-    void fetch(std::optional<int> exit_code, const QString &state);
-    void store(const QList<JobFile> &files, std::optional<int> exit_code, const QString &state);
+    // The job could not be looked at: ends the run, leaving the job followed.
+    void lost_sight(const QString &error);
+    // How the job ended, from its recorded exit status and the output seen.
+    RunEnd job_end(std::optional<int> exit_code, const QString &state) const;
+    void show_lines(const QString &text);
+    void fetch(const RunEnd &end);
+    void store(const QList<JobFile> &files, const RunEnd &end);
     void finish(const RunEnd &end);
     void fail(const QString &description);
     QString where() const;
@@ -75,9 +82,12 @@ private:
     Phase m_phase = Phase::Idle;
     QTimer m_poll;
     qint64 m_offset = 0;
+    std::optional<int> m_restarts; // as Slurm counted them at the last look
     OutputLineDecoder m_decoder;
     QString m_shown_state;
     QString m_shown_query_error;
     bool m_stop_requested = false;
-    bool m_cancel_sent = false;
+    enum class Cancel { NotSent, Sent, Done, Failed };
+    Cancel m_cancel = Cancel::NotSent;
+    bool m_saw_normal_end = false;
 };

@@ -66,6 +66,15 @@ QString live_state_words(const QString &state)
     return state;
 }
 
+QString live_reason_words(const QString &reason)
+{
+    if (reason == u"JobHeldAdmin"_s)
+        return u"被管理员挂起，JobHeldAdmin"_s;
+    if (reason == u"JobHeldUser"_s)
+        return u"被用户挂起，JobHeldUser"_s;
+    return reason;
+}
+
 std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer)
 {
     const QString text = QString::fromUtf8(answer).trimmed();
@@ -84,6 +93,7 @@ std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer)
     JobRecord record;
     record.state = field(u"JobState"_s).value_or(QString());
     record.reason = without_none(field(u"Reason"_s).value_or(QString()));
+    record.restarts = parse_int(field(u"Restarts"_s).value_or(QString())).value_or(0);
     if (const std::optional<QString> exit_code = field(u"ExitCode"_s)) {
         const QStringList parts = exit_code->split(u':');
         const std::optional<int> code = parse_int(parts.value(0));

@@ -30,6 +30,8 @@ bool is_final_job_state(const QString &state);
 
 // A state before the end as the pane shows it: "排队中", "运行中", or Slurm's own word.
 QString live_state_words(const QString &state);
+// Slurm's reason beside it; a held job says who holds it.
+QString live_reason_words(const QString &reason);
 
 // `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
 struct JobRecord
@@ -37,6 +39,7 @@ struct JobRecord
     QString state; // JobState
     QString reason; // Reason, empty for "None"
     std::optional<int> exit_code; // ExitCode=rc:signal: rc, or the negated signal when one is set
+    int restarts = 0; // Restarts: how often the job was requeued and began again
 };
 std::optional<JobRecord> parse_scontrol_job(const QByteArray &answer);
 

@@ -138,8 +138,86 @@ private slots:
         QCOMPARE(end.exit_code, 143);
         QVERIFY(watched.notices.contains(u"已取消作业 %1（scancel）\n"_s.arg(run.job().job_id)));
         QVERIFY(watched.notices.contains(u"结束：CANCELLED（已取消）"_s));
-        // What the dynamics wrote up to the stop comes back.
-        QVERIFY(read_all(input_folder(command) + u"/xtb.trj"_s).size() > 0);
+        // What the dynamics wrote up to the stop comes back, into a subfolder named after the
+        // job: the input's folder may already hold the next run, which must see only its files.
+        const QString folder = input_folder(command);
+        const QString beside = folder + u'/' + QFileInfo(run.job().job_folder).fileName();
+        QVERIFY(read_all(beside + u"/xtb.trj"_s).size() > 0);
+        QVERIFY(watched.notices.contains(
+            u"已停止的作业 %1 的结果取回到子文件夹 %2："_s.arg(run.job().job_id, beside)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            QStringList({u"md.inp"_s, u"water.xyz"_s}));
+    }
+
+    void stop_with_the_login_node_unreachable()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        login_node_down(profile);
+        run.stop();
+        const bool ended = watched.wait_end(60000);
+        login_node_up();
+        const QString id = run.job().job_id;
+        scancel(id);
+        QVERIFY(ended);
+
+        // The cancel failed and says so; the job was never seen to end, so it stays followed.
+        QCOMPARE(watched.end().kind, RunEnd::Kind::Failed);
+        QVERIFY2(watched.notices.contains(u"ERROR: 取消作业 %1 失败：无法连接登录节点 "_s.arg(id)),
+            qPrintable(watched.notices));
+        QVERIFY(watched.notices.endsWith(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s));
+        QCOMPARE(followed().size(), 1);
+        m_followed.remove(run.job().job_folder);
+    }
+
+    // Slurm's reason changes while the job stays pending: each change is told, with who holds it.
+    void a_held_job_says_who_holds_it()
+    {
+        ClusterProfile profile = ssh_profile();
+        profile.extra_options = u"--hold"_s;
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!run.job().job_id.isEmpty() || !watched.ended.isEmpty(), 30000);
+        const QString id = run.job().job_id;
+        const QString by_user = u"作业 %1 排队中（被用户挂起，JobHeldUser）\n"_s.arg(id);
+        const QString by_admin = u"作业 %1 排队中（被管理员挂起，JobHeldAdmin）\n"_s.arg(id);
+        QTRY_VERIFY_WITH_TIMEOUT(watched.notices.contains(by_user), 30000);
+        QProcess::execute(u"scontrol"_s, {u"hold"_s, id});
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            watched.notices.contains(by_admin), qPrintable(watched.notices), 30000);
+        QProcess::execute(u"scontrol"_s, {u"release"_s, id});
+        QVERIFY(watched.wait_end());
+
+        QCOMPARE(watched.end().exit_code, 0);
+        QCOMPARE(watched.end().scheduler_state, u"COMPLETED"_s);
+        QVERIFY(watched.notices.indexOf(by_user) < watched.notices.indexOf(by_admin));
+    }
+
+    void a_requeued_job_is_followed_from_its_new_start()
+    {
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        QProcess::execute(u"scontrol"_s, {u"requeue"_s, run.job().job_id});
+        QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"作业已重新排队，xtb 从头开始\n"_s),
+            qPrintable(watched.notices), 90000);
+        const qsizetype before = watched.lines.size();
+        QTRY_VERIFY_WITH_TIMEOUT(watched.lines.indexOf(u"x T B"_s, before) > 0, 90000);
+        run.stop();
+        QVERIFY(watched.wait_end());
+
+        // The new start's output from its first line, not a piece from the old offset on.
+        QVERIFY2(watched.lines.mid(before).startsWith(u"set up\n"_s),
+            qPrintable(watched.lines.mid(before, 300)));
+        QVERIFY(followed().isEmpty());
     }
 
     void a_job_that_xtb_fails()
@@ -157,6 +235,42 @@ private slots:
         QCOMPARE(end.scheduler_state, u"FAILED"_s);
         QVERIFY(watched.notices.contains(u"结束：FAILED（退出码不为零，NonZeroExitCode）"_s));
         QVERIFY(watched.lines.contains(u"[ERROR]"_s));
+    }
+
+    // What a full disk or a dead node leaves: Slurm calls the job completed with exit code 0,
+    // but the job script could not record xtb's status, or xtb's output was cut short. The
+    // profile's own lines stand in for the fault, before xtb runs in the same shell.
+    void a_job_cut_short_is_never_complete_data()
+    {
+        QTest::addColumn<QString>("setup_lines");
+        QTest::addColumn<QString>("missing");
+        const QString no_record = u"record_exit() { :; }"_s;
+        const QString cut_output = u"xtb() { command xtb \"$@\" | head -n 40; }"_s;
+        const QString record_words = u"没有退出记录（velquin-exit）"_s;
+        const QString end_words = u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
+        QTest::newRow("no exit record") << no_record << record_words;
+        QTest::newRow("output cut") << cut_output << end_words;
+        QTest::newRow("both") << no_record + u'\n' + cut_output
+                              << record_words + u"；"_s + end_words;
+    }
+
+    void a_job_cut_short_is_never_complete()
+    {
+        QFETCH(QString, setup_lines);
+        QFETCH(QString, missing);
+        ClusterProfile profile = ssh_profile();
+        profile.setup_lines = setup_lines;
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(profile, command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.scheduler_state, u"COMPLETED"_s);
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QCOMPARE(end.failure, u"作业 %1 的结果不完整：%2。"_s.arg(run.job().job_id, missing));
+        QVERIFY(followed().isEmpty());
     }
 
     void a_bad_partition_shows_slurms_message()

@@ -159,7 +159,9 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("job_state"); // of the long job, when everything has ended
         QTest::addColumn<bool>("still_followed");
-        QTest::addColumn<QString>("fetched"); // a file that came back into the input's folder
+        // A file of the stopped job that came back into the subfolder named after the job, and
+        // not into the input's folder, where the next run may be.
+        QTest::addColumn<QString>("fetched");
 
         const QString stopped = u"计算已停止"_s;
         using enum Moment;
@@ -175,7 +177,7 @@ private slots:
         QTest::newRow("running, stop")
             << Running << StopPress
             << QStringList{u"运行中\n"_s, u"x T B"_s, u"已刹车！\n"_s, u"（scancel）\n"_s,
-                   u"结束：CANCELLED（已取消）\n"_s, u"已取回结果到 "_s}
+                   u"结束：CANCELLED（已取消）\n"_s, u"的结果取回到子文件夹 "_s}
             << stopped << u"CANCELLED"_s << false << u"xtb.trj"_s;
         // The window goes while ssh is at work: nothing of it is called back. Whether Slurm took
         // the job is unknown; it has no id that could be followed.
@@ -246,8 +248,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(!followed().isEmpty(), still_followed, 30000);
         if (!job_state.isEmpty())
             QCOMPARE(slurm_state(id), job_state);
-        if (!fetched.isEmpty())
-            QVERIFY(QFileInfo(folder + u'/' + fetched).size() > 0);
+        if (!fetched.isEmpty()) {
+            const QStringList beside = QDir(folder).entryList({u"velquin-*"_s}, QDir::Dirs);
+            QCOMPARE(beside.size(), 1);
+            QVERIFY(QFileInfo(folder + u'/' + beside[0] + u'/' + fetched).size() > 0);
+            QVERIFY(!QFile::exists(folder + u'/' + fetched));
+        }
         if (still_followed) {
             QProcess::execute(u"scancel"_s, {id});
             ProgramSettings settings;

@@ -154,9 +154,12 @@ private slots:
         QTest::newRow("job on a failed node, no exit code")
             << QString()
             << RunEnd{RunEnd::Kind::Failed, -1, false,
-                   u"作业 7 没有留下退出码，无法判断 xtb 是否正常结束。"_s, u"NODE_FAIL"_s}
+                   u"作业 7 的结果不完整：没有退出记录（velquin-exit）；"
+                   u"xtb 的输出缺少正常结束的一行“normal termination of xtb”。"_s,
+                   u"NODE_FAIL"_s}
             << u"计算失败：\nSlurm：作业节点故障（NODE_FAIL）\n"
-               u"作业 7 没有留下退出码，无法判断 xtb 是否正常结束。\n"_s
+               u"作业 7 的结果不完整：没有退出记录（velquin-exit）；"
+               u"xtb 的输出缺少正常结束的一行“normal termination of xtb”。\n"_s
             << u"计算失败"_s << u"计算失败"_s << false;
         QTest::newRow("job in a state without words")
             << u"sp_water.out"_s << job(0, u"SPECIAL_EXIT"_s)
