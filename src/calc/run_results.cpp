@@ -67,18 +67,17 @@ private:
 };
 
 // The whole frames of the optimisation log. A stopped run may have left its last frame
-// half-written; the frames before it still show the path.
-QList<XyzFrame> read_path(const RunFolder &folder)
+// half-written; the frames before it still show the path. An optimisation of a single atom has
+// no cycles, and xtb leaves its log empty.
+TrajectoryFile read_path(const RunFolder &folder, const std::optional<Molecule> &optimised)
 {
-    const std::optional<QByteArray> bytes = folder.bytes(path_file);
-    if (!bytes)
+    if (!folder.written(path_file))
         return {};
-    TrajectoryStream stream;
-    QList<XyzFrame> frames = stream.feed(*bytes);
-    const XyzRead rest = stream.finish();
-    if (!rest.error.isEmpty())
-        folder.problem(path_file, rest.error);
-    return frames + rest.frames;
+    const IndexedTrajectory path = index_trajectory(folder.path(path_file));
+    const bool single_atom = optimised && optimised->atoms.size() == 1;
+    if (!path.error.isEmpty() && !(single_atom && path.trajectory.frame_count() == 0))
+        folder.problem(path_file, path.error);
+    return path.trajectory;
 }
 
 } // namespace
@@ -100,7 +99,7 @@ RunResults read_run_results(const QString &folder_path, const RunFiles &written)
         else
             folder.problem(optimised_file, read.error);
     }
-    results.optimisation_path = read_path(folder);
+    results.optimisation_path = read_path(folder, results.optimised);
 
     if (const std::optional<QByteArray> bytes = folder.bytes(vibspectrum_file)) {
         const VibspectrumRead rows = read_vibspectrum(*bytes);
@@ -119,6 +118,12 @@ RunResults read_run_results(const QString &folder_path, const RunFiles &written)
     if (folder.written(displaced_file))
         results.displaced_structure = folder.path(displaced_file);
     return results;
+}
+
+int optimisation_cycles(const XtbResult &result, const RunResults &files)
+{
+    const int frames = files.optimisation_path.frame_count();
+    return frames > 0 ? frames : result.optimisation_cycles;
 }
 
 StructureRead read_structure(const QString &xyz_path)

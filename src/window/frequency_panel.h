@@ -15,8 +15,9 @@ class StructureView;
 
 // The "频率" page after a Hessian: the table of the modes beside a structure view in which the
 // chosen mode swings, the IR spectrum below them, and, when xtb wrote the structure displaced
-// along an imaginary mode, the offer to take it as the next input. Before any Hessian it says
-// where the frequencies come from. Fed by values only.
+// along an imaginary mode, the offer to take it as the next input; the mode that swings is always
+// the row selected. Before any Hessian it says where the frequencies come from, and after a
+// Hessian of a single atom that an atom has no vibrations. Fed by values only.
 class FrequencyPanel final : public QWidget
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     void offer_displaced_structure(const QString &path);
     void clear();
 
-    // Animates mode `row` of the table (from 0), as choosing its row does.
+    // Selects row `row` of the table (from 0) and so animates its mode.
     void choose_mode(int row);
 
 signals:
@@ -46,5 +47,6 @@ private:
     StructureView *m_mode_view;
     SpectrumView *m_spectrum;
     QPushButton *m_displaced;
+    QLabel *m_none; // instead of the modes, why there are none
     QString m_displaced_path;
 };

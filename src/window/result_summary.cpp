@@ -34,7 +34,8 @@ QString optimisation_text(const XtbResult &result)
     case XtbResult::Optimisation::None:
         break;
     }
-    return result.last_cycle ? u"进行到第 %1 步"_s.arg(result.last_cycle->cycle) : QString();
+    return result.optimisation_cycles > 0 ? u"进行到第 %1 步"_s.arg(result.optimisation_cycles)
+                                          : QString();
 }
 
 } // namespace

@@ -42,8 +42,8 @@ void Velquin::connect_runs()
     QObject::connect(&m_runs, &RunControl::progress, &m_runs,
         [this](const XtbEvent &event) { on_progress(event); });
     QObject::connect(&m_trajectory, &TrajectoryFollow::frames, &m_runs,
-        [this](const QList<XyzFrame> &frames, int first_index) {
-            results->on_md_frames(frames, first_index);
+        [this](const QList<XyzFrame> &frames, int first_index, const QString &path) {
+            results->on_md_frames(frames, first_index, path);
             run_progress->on_md_frame(first_index + int(frames.size()) - 1);
         });
     QObject::connect(&m_runs, &RunControl::exported, &m_runs, [this](const QString &report) {

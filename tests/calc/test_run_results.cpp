@@ -32,7 +32,7 @@ QString describe(const RunResults &r)
     }
     return u"optimised %1, path %2, modes %3 (%4 imaginary, %5 animated), vibrating %6, "
            u"displaced %7"_s.arg(r.optimised ? QString::number(r.optimised->atoms.size()) : u"-"_s)
-               .arg(r.optimisation_path.size())
+               .arg(r.optimisation_path.frame_count())
                .arg(r.modes.size())
                .arg(imaginary)
                .arg(animated)

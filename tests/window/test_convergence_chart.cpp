@@ -131,14 +131,20 @@ private slots:
         // Step 0 has no temperature yet.
         const QLineSeries *temperature = series_named(chart, u"温度"_s);
         QCOMPARE(temperature->points(), (QList<QPointF>{{0.80, 477}, {1.60, 794}}));
-        const QLineSeries *total = series_named(chart, u"总能量"_s);
+        QLineSeries *total = series_named(chart, u"总能量"_s);
         QCOMPARE(total->count(), 3);
         QCOMPARE(total->at(0), QPointF(0, 0));
-        // The frames share the first MD line's reference.
-        const QLineSeries *potential = series_named(chart, u"势能"_s);
+        // Each energy against its own first value: the total energy of the first MD line holds
+        // the kinetic energy the run starts with, the first frame's potential energy does not.
+        QLineSeries *potential = series_named(chart, u"势能"_s);
         QCOMPARE(potential->count(), 42);
+        QCOMPARE(potential->at(0), QPointF(0, 0));
         QCOMPARE(potential->at(41).x(), 41 * 12 * 4 / 1000.0);
-        QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.06046) * kcal);
+        QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.070369819159) * kcal);
+        QCOMPARE(total->at(2).y(), (-5.05929 - -5.06046) * kcal);
+        const QAbstractAxis *energy_axis = potential->attachedAxes().last();
+        QCOMPARE(energy_axis->titleText(),
+            u"相对能量 (kcal/mol)<br>势能以第 1 帧为零，总能量以 0.00 ps 为零"_s);
         const auto *x_axis
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->max(), 2.0);

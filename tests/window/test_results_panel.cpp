@@ -202,13 +202,14 @@ private slots:
         const QList<XyzFrame> frames = recorded_frames(u"water_md/xtb.trj"_s);
         QVERIFY(!window.player_shown());
 
-        window.panel.on_md_frames(frames.first(2), 0);
+        const QString path = recorded_path(u"water_md/xtb.trj"_s);
+        window.panel.on_md_frames(frames.first(2), 0, path);
         QVERIFY(window.player_shown());
         QCOMPARE(window.player()->frame_count(), 2);
         QCOMPARE(window.view()->shown_molecule(), frames[1].molecule);
         QCOMPARE(window.text("structure_caption"), u"MD 轨迹（xtb.trj）"_s);
 
-        window.panel.on_md_frames(frames.sliced(2), 2);
+        window.panel.on_md_frames(frames.sliced(2), 2, path);
         QCOMPARE(window.player()->frame_count(), frames.size());
         QCOMPARE(window.view()->shown_molecule(), frames.last().molecule);
         QCOMPARE(window.player()->counter_text(), u"第 5 帧，共 5 帧　能量 -5.06806462 Eh"_s);
