@@ -152,6 +152,26 @@ private slots:
         QVERIFY(painted_in(chart, potential));
     }
 
+    // With "dump" below "step" xtb writes a frame every step: 25 frames over the 0.1 ps.
+    void md_frames_written_every_step_spread_over_the_time()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        feed(chart, u"md_water_dump_below_step.out"_s);
+        const QList<XyzFrame> frames = read_xyz(fixture_bytes(u"md_water_dump_below_step.trj"_s)).frames;
+        QCOMPARE(frames.size(), 25);
+        chart.on_md_frames(frames, 0);
+        chart.flush();
+
+        const QLineSeries *potential = series_named(chart, u"势能"_s);
+        QCOMPARE(potential->count(), 25);
+        for (int frame = 0; frame < 25; ++frame)
+            QCOMPARE(potential->at(frame).x(), frame * 0.004);
+        const auto *x_axis
+            = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+        QCOMPARE(x_axis->max(), 0.1);
+    }
+
     void thousands_of_cycles_reach_the_chart_in_one_batch()
     {
         ConvergenceChart chart;
