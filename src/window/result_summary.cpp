@@ -34,8 +34,12 @@ QString optimisation_text(const XtbResult &result)
     case XtbResult::Optimisation::None:
         break;
     }
-    return result.optimisation_cycles > 0 ? u"进行到第 %1 步"_s.arg(result.optimisation_cycles)
-                                          : QString();
+    // The cycles counted for the run (its path's, see optimisation_cycles()), or else the last
+    // one xtb printed.
+    const int cycles = result.optimisation_cycles > 0 ? result.optimisation_cycles
+        : result.last_cycle                           ? result.last_cycle->cycle
+                                                      : 0;
+    return cycles > 0 ? u"进行到第 %1 步"_s.arg(cycles) : QString();
 }
 
 } // namespace
