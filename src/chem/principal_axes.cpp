@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace {
 
@@ -105,6 +107,65 @@ QList<Vec3> from_centre(const Molecule &molecule, Vec3 &centre)
     return places;
 }
 
+double dot(const Vec3 &a, const Vec3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec3 turned(const Vec3 &a, const Vec3 &b, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {c * a.x + s * b.x, c * a.y + s * b.y, c * a.z + s * b.z};
+}
+
+// Beyond this many atoms, finding the turn that hides none costs more than it shows.
+constexpr qsizetype most_atoms_to_separate = 100;
+constexpr int turns_tried = 36;
+
+// The axes turned about the first so that the atoms stand furthest apart on the screen, as
+// long as the motion keeps out of the line of sight.
+std::array<Vec3, 3> keep_atoms_apart(const std::array<Vec3, 3> &axes, const QList<Vec3> &places,
+    const QList<Vec3> &displacements)
+{
+    if (places.size() > most_atoms_to_separate)
+        return axes;
+    const auto motion_along = [&](const Vec3 &sight) {
+        double along = 0;
+        for (const Vec3 &d : displacements)
+            along += dot(d, sight) * dot(d, sight);
+        return along;
+    };
+    const auto closest_pair = [&](const Vec3 &up) {
+        double closest = std::numeric_limits<double>::max();
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            for (qsizetype j = i + 1; j < places.size(); ++j) {
+                const Vec3 d{places[i].x - places[j].x, places[i].y - places[j].y,
+                    places[i].z - places[j].z};
+                closest = std::min(closest, std::hypot(dot(d, axes[0]), dot(d, up)));
+            }
+        }
+        return closest;
+    };
+    double total_motion = 0;
+    for (const Vec3 &d : displacements)
+        total_motion += dot(d, d);
+    const double allowed = motion_along(axes[2]) + 0.02 * total_motion;
+    std::array<Vec3, 3> best = axes;
+    double best_closest = closest_pair(axes[1]);
+    for (int turn = 1; turn < turns_tried; ++turn) {
+        const double angle = std::numbers::pi * turn / turns_tried;
+        const Vec3 up = turned(axes[1], axes[2], angle);
+        const Vec3 sight = turned(axes[2], axes[1], -angle);
+        if (motion_along(sight) > allowed)
+            continue;
+        if (const double closest = closest_pair(up); closest > best_closest + 1e-6) {
+            best = {axes[0], up, sight};
+            best_closest = closest;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 PrincipalAxes principal_axes(const Molecule &molecule)
@@ -130,6 +191,7 @@ PrincipalAxes mode_axes(const Molecule &molecule, const QList<Vec3> &displacemen
         for (int j = 0; j < 3; ++j)
             motion[i][j] += extent_weight * shape[i][j];
     }
-    result.axes = axes_of(motion);
+    Vec3 centre;
+    result.axes = keep_atoms_apart(axes_of(motion), from_centre(molecule, centre), displacements);
     return result;
 }

@@ -33,6 +33,10 @@ ConvergenceChart::ConvergenceChart(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setAccessibleName(u"收敛曲线"_s);
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    // In a narrow window every pixel goes to the axes' labels, which Qt cuts short otherwise.
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setBackgroundRoundness(0);
     m_batch.setSingleShot(true);
     connect(&m_batch, &QTimer::timeout, this, &ConvergenceChart::flush);
 }
@@ -86,7 +90,10 @@ void ConvergenceChart::set_mode(Mode mode)
         m_left_axis->setTitleText(u"温度 (K)"_s);
         m_right_axis = new RoundAxis;
         m_right_axis->setGridLineVisible(false);
-        set_md_energy_title();
+        // Each energy has its own zero, the first value of its curve: the total energy of xtb's
+        // first MD line holds the kinetic energy the run starts with, the first frame's
+        // potential energy does not.
+        m_right_axis->setTitleText(u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
         chart()->addAxis(m_right_axis, Qt::AlignRight);
         m_temperature = make_curve(u"温度"_s, m_left_axis);
         m_energy = make_curve(u"总能量"_s, m_right_axis);
@@ -104,25 +111,11 @@ ConvergenceChart::Curve ConvergenceChart::make_curve(const QString &name, QAbstr
     return Curve{series, {}, false, std::nullopt};
 }
 
-double ConvergenceChart::relative_energy(Curve &curve, double energy, double x)
+double ConvergenceChart::relative_energy(Curve &curve, double energy)
 {
-    if (!curve.zero) {
+    if (!curve.zero)
         curve.zero = energy;
-        curve.zero_x = x;
-        if (m_mode == Mode::Md)
-            set_md_energy_title();
-    }
     return (energy - *curve.zero) * kcal_per_hartree;
-}
-
-void ConvergenceChart::set_md_energy_title()
-{
-    // Each energy has its own zero, the first value of its curve: the total energy of xtb's first
-    // MD line includes the kinetic energy the run starts with, the potential energy does not.
-    QString zeros = u"势能以第 1 帧为零"_s;
-    if (m_energy.zero)
-        zeros += u"，总能量以 %1 ps 为零"_s.arg(m_energy.zero_x, 0, 'f', 2);
-    m_right_axis->setTitleText(u"相对能量 (kcal/mol)<br>"_s + zeros);
 }
 
 void ConvergenceChart::add(Curve &curve, QPointF point, Range &y_range)
@@ -151,8 +144,8 @@ void ConvergenceChart::on_event(const XtbEvent &event)
             m_right_range.include(m_gradient_threshold);
     } else if (const auto *cycle = std::get_if<OptimisationCycle>(&event)) {
         set_mode(Mode::Optimisation);
-        const double x = cycle->cycle;
-        add(m_energy, {x, relative_energy(m_energy, cycle->energy, x)}, m_left_range);
+        add(m_energy, {double(cycle->cycle), relative_energy(m_energy, cycle->energy)},
+            m_left_range);
         // A logarithmic axis has no place for a zero.
         if (cycle->gradient_norm > 0)
             add(m_gradient, {double(cycle->cycle), cycle->gradient_norm}, m_right_range);
@@ -164,8 +157,7 @@ void ConvergenceChart::on_event(const XtbEvent &event)
         // At step 0 xtb has not measured a temperature yet and prints 0.
         if (step->step > 0)
             add(m_temperature, {step->time_ps, step->temperature}, m_left_range);
-        add(m_energy,
-            {step->time_ps, relative_energy(m_energy, step->total_energy, step->time_ps)},
+        add(m_energy, {step->time_ps, relative_energy(m_energy, step->total_energy)},
             m_right_range);
     }
 }
@@ -175,8 +167,10 @@ void ConvergenceChart::on_md_frames(const QList<XyzFrame> &frames, int first_ind
     set_mode(Mode::Md);
     for (qsizetype at = 0; at < frames.size(); ++at) {
         if (const std::optional<FrameEnergy> energy = frame_energy(frames[at].comment)) {
-            const double x = m_md_setup.frame_ps(first_index + int(at));
-            add(m_potential, {x, relative_energy(m_potential, energy->energy, x)}, m_right_range);
+            add(m_potential,
+                {m_md_setup.frame_ps(first_index + int(at)),
+                    relative_energy(m_potential, energy->energy)},
+                m_right_range);
         }
     }
 }

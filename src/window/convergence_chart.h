@@ -50,7 +50,6 @@ private:
         ThinnedPoints points;
         bool changed = false;
         std::optional<double> zero; // the energy the curve is drawn against, Eh
-        double zero_x = 0; // where that energy was
     };
     struct Range
     {
@@ -62,9 +61,8 @@ private:
     void set_mode(Mode mode);
     Curve make_curve(const QString &name, QAbstractAxis *y_axis);
     void add(Curve &curve, QPointF point, Range &y_range);
-    // kcal/mol against the curve's first energy, which `energy` at `x` becomes if it is first.
-    double relative_energy(Curve &curve, double energy, double x);
-    void set_md_energy_title();
+    // kcal/mol against the curve's first energy, which `energy` becomes if it is the first.
+    double relative_energy(Curve &curve, double energy);
 
     Mode m_mode = Mode::Empty;
     RoundAxis *m_x_axis = nullptr;

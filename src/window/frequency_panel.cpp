@@ -45,6 +45,7 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     , m_spectrum(new SpectrumView(dialogs))
     , m_displaced(new QPushButton(u"以虚频位移后的结构 xtbhess.xyz 作为新输入"_s))
     , m_none(new QLabel(before_hessian))
+    , m_modes(new QSplitter(Qt::Horizontal))
 {
     m_table->setObjectName(u"modes_table"_s);
     m_table->setModel(m_model);
@@ -73,12 +74,11 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     mode_layout->setContentsMargins(0, 0, 0, 0);
     mode_layout->addWidget(m_mode_caption);
     mode_layout->addWidget(m_mode_view, 1);
-    auto *modes = new QSplitter(Qt::Horizontal);
-    modes->addWidget(table_column);
-    modes->addWidget(mode_column);
-    modes->setStretchFactor(1, 1);
+    m_modes->addWidget(table_column);
+    m_modes->addWidget(mode_column);
+    m_modes->setStretchFactor(1, 1);
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(modes);
+    split->addWidget(m_modes);
     split->addWidget(m_spectrum);
     // A window too small for the table, the motion and the spectrum scrolls them; they never
     // make the window grow.
@@ -119,6 +119,14 @@ void FrequencyPanel::set_modes(const QList<NormalMode> &modes, const Molecule &v
     show_mode(-1);
     m_none->setText(vibrating.atoms.size() == 1 ? single_atom : before_hessian);
     m_pages->setCurrentIndex(modes.isEmpty() ? 0 : 1);
+}
+
+void FrequencyPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The motion beside the table where both fit, under it where they do not.
+    const int beside = m_table->minimumWidth() + m_mode_view->minimumWidth() + m_modes->handleWidth();
+    m_modes->setOrientation(width() >= beside ? Qt::Horizontal : Qt::Vertical);
 }
 
 void FrequencyPanel::offer_displaced_structure(const QString &path)

@@ -8,6 +8,7 @@ class Dialogs;
 class ModesModel;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class SpectrumView;
@@ -37,6 +38,9 @@ public:
 signals:
     void displaced_structure_chosen(const QString &path);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void show_mode(int row);
 
@@ -48,5 +52,6 @@ private:
     SpectrumView *m_spectrum;
     QPushButton *m_displaced;
     QLabel *m_none; // instead of the modes, why there are none
+    QSplitter *m_modes; // the table and the motion of the mode chosen
     QString m_displaced_path;
 };

@@ -62,6 +62,8 @@ ResultSummary::ResultSummary(QWidget *parent)
     m_copy->setAccessibleDescription(u"把结果摘要作为纯文本复制到剪贴板"_s);
     connect(m_copy, &QPushButton::clicked, this, &ResultSummary::copy_to_clipboard);
 
+    // In a narrow column a value goes under its name rather than past the edge.
+    m_numbers->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_headline);
     layout->addWidget(m_notes);
@@ -86,6 +88,7 @@ void ResultSummary::add_row(const QString &field, const QString &value)
 {
     auto *name = new QLabel(field + u'：');
     auto *shown = new QLabel(value);
+    shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setAccessibleName(field);
     shown->setAccessibleDescription(field + u'：' + value);

@@ -93,12 +93,16 @@ private slots:
         QTest::addColumn<QString>("hessian"); // the folder of a recorded Hessian
         QTest::addColumn<int>("mode"); // from 0 among its vibrations
         QTest::addColumn<double>("face_on_share"); // along the face-on view's line of sight
+        // Å between the two atoms closest on the screen, at least: edge-on, the umbrella's
+        // atoms stand in a line, turned so that no hydrogen hides behind the nitrogen.
+        QTest::addColumn<double>("apart");
 
         QTest::newRow("planar ammonia, the imaginary umbrella")
-            << u"ammonia_planar_ohess"_s << 0 << 1.0;
-        QTest::newRow("planar ammonia, an in-plane bend") << u"ammonia_planar_ohess"_s << 1 << 0.0;
-        QTest::newRow("water, the bend") << u"water_ohess"_s << 0 << 0.0;
-        QTest::newRow("water, the asymmetric stretch") << u"water_ohess"_s << 2 << 0.0;
+            << u"ammonia_planar_ohess"_s << 0 << 1.0 << 0.2;
+        QTest::newRow("planar ammonia, an in-plane bend")
+            << u"ammonia_planar_ohess"_s << 1 << 0.0 << 0.8;
+        QTest::newRow("water, the bend") << u"water_ohess"_s << 0 << 0.0 << 0.8;
+        QTest::newRow("water, the asymmetric stretch") << u"water_ohess"_s << 2 << 0.0 << 0.8;
     }
 
     void turns_a_mode_across_the_line_of_sight()
@@ -106,6 +110,7 @@ private slots:
         QFETCH(QString, hessian);
         QFETCH(int, mode);
         QFETCH(double, face_on_share);
+        QFETCH(double, apart);
         const G98Read g98 = read_g98(recorded(hessian + u"/g98.out"_s));
         const QList<Vec3> &displacements = g98.modes.at(mode).displacements;
 
@@ -121,6 +126,15 @@ private slots:
         QVERIFY(std::abs(dot(a, b)) < 1e-9);
         QVERIFY(dot(cross(a, b), c) > 1 - 1e-9);
         QCOMPARE(turned.centre, face_on.centre);
+        const QList<Atom> &atoms = g98.molecule.atoms;
+        for (qsizetype i = 0; i < atoms.size(); ++i) {
+            for (qsizetype j = i + 1; j < atoms.size(); ++j) {
+                const Vec3 d{atoms[i].position.x - atoms[j].position.x,
+                    atoms[i].position.y - atoms[j].position.y,
+                    atoms[i].position.z - atoms[j].position.z};
+                QVERIFY(std::hypot(dot(d, a), dot(d, b)) >= apart);
+            }
+        }
     }
 };
 

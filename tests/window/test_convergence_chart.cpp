@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(total->at(2).y(), (-5.05929 - -5.06046) * kcal);
         const QAbstractAxis *energy_axis = potential->attachedAxes().last();
         QCOMPARE(energy_axis->titleText(),
-            u"相对能量 (kcal/mol)<br>势能以第 1 帧为零，总能量以 0.00 ps 为零"_s);
+            u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
         const auto *x_axis
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->max(), 2.0);
