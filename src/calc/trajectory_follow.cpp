@@ -6,8 +6,8 @@ namespace {
 // xtb writes a frame every few tens of milliseconds at most; the chart draws a few times a second.
 constexpr int poll_ms = 250;
 // What is read at a time: a trajectory that has grown by a hundred megabytes since the last look
-// (a cluster job's, brought back whole) passes through a megabyte at a time.
-constexpr qint64 piece_bytes = 1 << 20;
+// (a cluster job's, brought back whole) passes through a quarter of a megabyte at a time.
+constexpr qint64 piece_bytes = 1 << 18;
 } // namespace
 
 TrajectoryFollow::TrajectoryFollow(QObject *parent)
