@@ -147,8 +147,7 @@ int main(int argc, char *argv[])
             out << "trajectory memory: the long MD was not followed as it should\n";
             return 1;
         }
-        out << "trajectory memory: "
-            << fixed(many->peak_memory_bytes / few->peak_memory_bytes, 3)
+        out << "trajectory memory: " << fixed(many->peak_memory_bytes / few->peak_memory_bytes, 3)
             << " (target at most 1.2) the window's peak following " << many_md_frames
             << " MD frames " << fixed(many->peak_memory_bytes / 1e6, 1) << " MB / following "
             << few_md_frames << " frames " << fixed(few->peak_memory_bytes / 1e6, 1) << " MB\n";

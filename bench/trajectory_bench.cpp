@@ -65,6 +65,6 @@ std::optional<TrajectoryFollowed> follow_trajectory(const QString &bench_program
         = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(u' ');
     if (figures.size() != 4)
         return std::nullopt;
-    return TrajectoryFollowed{figures[0].toInt(), figures[1].toDouble(), figures[2].toDouble(),
-        figures[3].toDouble()};
+    return TrajectoryFollowed{
+        figures[0].toInt(), figures[1].toDouble(), figures[2].toDouble(), figures[3].toDouble()};
 }

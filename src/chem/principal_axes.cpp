@@ -101,8 +101,8 @@ QList<Vec3> from_centre(const Molecule &molecule, Vec3 &centre)
     QList<Vec3> places;
     places.reserve(atoms.size());
     for (const Atom &atom : atoms) {
-        places.append({atom.position.x - centre.x, atom.position.y - centre.y,
-            atom.position.z - centre.z});
+        places.append(
+            {atom.position.x - centre.x, atom.position.y - centre.y, atom.position.z - centre.z});
     }
     return places;
 }
@@ -124,8 +124,8 @@ constexpr int turns_tried = 36;
 
 // The axes turned about the first so that the atoms stand furthest apart on the screen, as
 // long as the motion keeps out of the line of sight.
-std::array<Vec3, 3> keep_atoms_apart(const std::array<Vec3, 3> &axes, const QList<Vec3> &places,
-    const QList<Vec3> &displacements)
+std::array<Vec3, 3> keep_atoms_apart(
+    const std::array<Vec3, 3> &axes, const QList<Vec3> &places, const QList<Vec3> &displacements)
 {
     if (places.size() > most_atoms_to_separate)
         return axes;

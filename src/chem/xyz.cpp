@@ -138,9 +138,8 @@ Parsed parse_frames(
         parsed.error = error;
         return parsed;
     };
-    const auto number = [&given](qsizetype index) {
-        return line_number(given.first_line_number + index);
-    };
+    const auto number
+        = [&given](qsizetype index) { return line_number(given.first_line_number + index); };
     qsizetype at = 0;
     qsizetype count_line = -1;
     qsizetype count = 0;
@@ -187,9 +186,10 @@ Parsed parse_frames(
             if (!atom.label.atomic_number)
                 return fail(u"第%1行的元素符号“%2”无法识别"_s.arg(number(at), label));
             if (atom.label.letters_apart) {
-                return fail(u"第%1行的原子标签“%2”会被 xtb 读成 %3（它把隔开的两个字母拼成元素符号）"_s
-                        .arg(number(at), label,
-                            QLatin1StringView(element(*atom.label.atomic_number)->symbol)));
+                return fail(
+                    u"第%1行的原子标签“%2”会被 xtb 读成 %3（它把隔开的两个字母拼成元素符号）"_s.arg(
+                        number(at), label,
+                        QLatin1StringView(element(*atom.label.atomic_number)->symbol)));
             }
             frame.molecule.atoms.append(atom.atom);
             ++at;

@@ -20,8 +20,7 @@ namespace {
 
 const QString before_hessian
     = u"hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。"_s;
-const QString single_atom
-    = u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s;
+const QString single_atom = u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s;
 
 QString mode_caption(const NormalMode &mode)
 {
@@ -125,7 +124,8 @@ void FrequencyPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The motion beside the table where both fit, under it where they do not.
-    const int beside = m_table->minimumWidth() + m_mode_view->minimumWidth() + m_modes->handleWidth();
+    const int beside
+        = m_table->minimumWidth() + m_mode_view->minimumWidth() + m_modes->handleWidth();
     m_modes->setOrientation(width() >= beside ? Qt::Horizontal : Qt::Vertical);
 }
 

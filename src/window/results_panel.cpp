@@ -6,12 +6,12 @@
 #include "window/structure_panel.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -130,8 +130,7 @@ void ResultsPanel::on_event(const XtbEvent &event)
         m_chart->show();
 }
 
-void ResultsPanel::on_md_frames(
-    const QList<XyzFrame> &frames, int first_index, const QString &path)
+void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path)
 {
     m_chart->on_md_frames(frames, first_index);
     m_structure->append_trajectory(md_trajectory_title, path, frames, first_index);

@@ -151,7 +151,8 @@ void SpectrumView::redraw()
     // km/mol, which whole numbers labelled "0, 0, 0, 1, 1, 1".
     const double interval = (m_intensity_axis->max() - m_intensity_axis->min())
         / std::max(1, m_intensity_axis->tickCount() - 1);
-    const int decimals = interval > 0 ? std::max(0, int(std::ceil(-std::log10(interval) - 1e-9))) : 0;
+    const int decimals
+        = interval > 0 ? std::max(0, int(std::ceil(-std::log10(interval) - 1e-9))) : 0;
     m_intensity_axis->setLabelFormat(u"%.%1f"_s.arg(decimals));
 }
 

@@ -28,8 +28,8 @@ public:
     // Frames a running calculation has just written into the file at `path`, the first of them
     // at `first_index`; the first ones begin a trajectory named `title`. At the newest frame the
     // view follows them.
-    void append_trajectory(const QString &title, const QString &path,
-        const QList<XyzFrame> &frames, int first_index);
+    void append_trajectory(
+        const QString &title, const QString &path, const QList<XyzFrame> &frames, int first_index);
     void clear_trajectory();
     int trajectory_frames() const;
 

@@ -181,7 +181,8 @@ void TrajectoryPlayer::update_controls()
     if (frame_count() < 2)
         m_duration->clear();
     else
-        m_duration->setText(seconds < 1 ? u"全程不到 1 秒"_s : u"全程约 "_s + duration_text(seconds));
+        m_duration->setText(
+            seconds < 1 ? u"全程不到 1 秒"_s : u"全程约 "_s + duration_text(seconds));
 }
 
 void TrajectoryPlayer::advance()

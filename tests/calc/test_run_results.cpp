@@ -163,11 +163,11 @@ private slots:
         QTest::addColumn<int>("cycles");
 
         const QString xtb_fixtures = QStringLiteral(VELQUIN_XTB_FIXTURES "/");
-        QTest::newRow("converged") << u"opt_ethanol.out"_s << true
-                                   << recorded_path(u"ethanol_opt/xtbopt.log"_s) << 6;
+        QTest::newRow("converged")
+            << u"opt_ethanol.out"_s << true << recorded_path(u"ethanol_opt/xtbopt.log"_s) << 6;
         QTest::newRow("stopped, the last cycle read")
-            << u"opt_caffeine_stopped.out"_s << true
-            << xtb_fixtures + u"opt_caffeine_stopped.log"_s << 10;
+            << u"opt_caffeine_stopped.out"_s << true << xtb_fixtures + u"opt_caffeine_stopped.log"_s
+            << 10;
         QTest::newRow("stopped, the last cycle unread at the press")
             << u"opt_caffeine_stopped.out"_s << false
             << xtb_fixtures + u"opt_caffeine_stopped.log"_s << 10;

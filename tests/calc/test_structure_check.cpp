@@ -117,8 +117,8 @@ private slots:
     {
         QFETCH(QString, variant);
         QFETCH(QString, refusal);
-        const QByteArray xyz = xtb_output_text::fixture_bytes(
-            u"inputs/dichloromethane_%1.xyz"_s.arg(variant));
+        const QByteArray xyz
+            = xtb_output_text::fixture_bytes(u"inputs/dichloromethane_%1.xyz"_s.arg(variant));
         const QStringList arguments{
             u"xtb"_s, u"in.xyz"_s, u"--gfn"_s, u"2"_s, u"--chrg"_s, u"0"_s, u"--uhf"_s, u"0"_s};
 

@@ -118,9 +118,9 @@ private slots:
             << Atom{1, {0.01520048244483, -0.76373449074354, -0.43350885285800}}
             << u" energy: -5.068064624825 gnorm: 0.068896267215 xtb: 6.5.1 (unknown)"_s;
         QTest::newRow("lines appended right after the atoms")
-            << recorded(u"dichloromethane_obabel.xyz"_s) + "written by a program\n" << 1 << 5
-            << Atom{17, {1.06844, 0.06263, 0.01573}} << Atom{1, {3.19860, -0.91295, 0.30698}}
-            << QString();
+            << recorded(u"dichloromethane_obabel.xyz"_s) + "written by a program\n"
+            << 1 << 5 << Atom{17, {1.06844, 0.06263, 0.01573}}
+            << Atom{1, {3.19860, -0.91295, 0.30698}} << QString();
         QTest::newRow("xtb MD trajectory with velocities")
             << recorded(u"water_md_velocities/xtb.trj"_s) << 2 << 3 << Atom{8, {0, 0, 0.117}}
             << Atom{1, {-0.01367321324339, -0.77409916658674, -0.46352466776246}}
@@ -177,14 +177,13 @@ private slots:
             << u"第5行读不出原子（应为元素符号和三个坐标）：“O 3.01744 -0.72x13 1.24441”"_s;
         QTest::newRow("unknown element")
             << edited(ethanol, "O  ", "Xx ") << u"第5行的元素符号“Xx”无法识别"_s;
-        QTest::newRow("an atom after a blank line after the atoms")
-            << recorded(ethanol) + "\nH 0 0 5\n" << u"第1行写着9个原子，但第13行又多出一个原子"_s;
+        QTest::newRow("an atom after a blank line after the atoms") << recorded(ethanol)
+                + "\nH 0 0 5\n" << u"第1行写着9个原子，但第13行又多出一个原子"_s;
         QTest::newRow("byte-order mark")
             << "\xEF\xBB\xBF" + recorded(ethanol)
             << u"文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的文件，请另存为不带 BOM 的文本"_s;
-        QTest::newRow("a label that xtb reads as another element")
-            << edited(ethanol, "O  ", "H1O")
-            << u"第5行的原子标签“H1O”会被 xtb 读成 Ho（它把隔开的两个字母拼成元素符号）"_s;
+        QTest::newRow("a label that xtb reads as another element") << edited(ethanol, "O  ",
+            "H1O") << u"第5行的原子标签“H1O”会被 xtb 读成 Ho（它把隔开的两个字母拼成元素符号）"_s;
         const QByteArray optimisation_log = recorded(u"ethanol_opt/xtbopt.log"_s);
         QTest::newRow("last frame cut short") << optimisation_log.left(
             optimisation_log.lastIndexOf('\n', optimisation_log.size() - 2) + 1)

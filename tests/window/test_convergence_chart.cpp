@@ -143,8 +143,7 @@ private slots:
         QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.070369819159) * kcal);
         QCOMPARE(total->at(2).y(), (-5.05929 - -5.06046) * kcal);
         const QAbstractAxis *energy_axis = potential->attachedAxes().last();
-        QCOMPARE(energy_axis->titleText(),
-            u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
+        QCOMPARE(energy_axis->titleText(), u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
         const auto *x_axis
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->max(), 2.0);
@@ -158,7 +157,8 @@ private slots:
         ConvergenceChart chart;
         chart.resize(640, 420);
         feed(chart, u"md_water_dump_below_step.out"_s);
-        const QList<XyzFrame> frames = read_xyz(fixture_bytes(u"md_water_dump_below_step.trj"_s)).frames;
+        const QList<XyzFrame> frames
+            = read_xyz(fixture_bytes(u"md_water_dump_below_step.trj"_s)).frames;
         QCOMPARE(frames.size(), 25);
         chart.on_md_frames(frames, 0);
         chart.flush();

@@ -262,7 +262,8 @@ private slots:
         if (selected_after < 0)
             QCOMPARE(caption, u"选择一个模式，看它的振动"_s);
         else
-            QVERIFY2(caption.startsWith(u"模式 %1："_s.arg(selected_after + 7)), qPrintable(caption));
+            QVERIFY2(
+                caption.startsWith(u"模式 %1："_s.arg(selected_after + 7)), qPrintable(caption));
     }
 
     // A single atom after ohess: xtb lists its three translations and leaves xtbopt.log empty.
@@ -277,7 +278,8 @@ private slots:
         QCOMPARE(window.modes()->model()->rowCount(), 0);
         auto *note = window.widget<QLabel>("frequency_note");
         QVERIFY(note->isVisibleTo(window.widget<QWidget>("frequency_panel")));
-        QCOMPARE(note->text(), u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s);
+        QCOMPARE(
+            note->text(), u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s);
         QVERIFY(!window.widget<QWidget>("spectrum_view")
                      ->isVisibleTo(window.widget<QWidget>("frequency_panel")));
         QVERIFY(!window.widget<StructureView>("mode_view")->is_playing_mode());
@@ -324,7 +326,8 @@ private slots:
             << u"md_water_dump_below_step.out"_s << u"md_water_dump_below_step.trj"_s << QString();
         QTest::newRow("another run's frames")
             << u"md_water.out"_s << u"md_water_dump_below_step.trj"_s
-            << u"读取结果文件时出错：\nxtb.trj：有 25 帧，但按 xtb 所说每 12 步写一帧、共 500 步，应有 "
+            << u"读取结果文件时出错：\nxtb.trj：有 25 帧，但按 xtb 所说每 12 步写一帧、共 500 "
+               u"步，应有 "
                u"42 帧，图中帧的时间可能不对"_s;
     }
 

@@ -71,8 +71,8 @@ private slots:
 
         QCOMPARE(player.counter_text(), counter);
         if (!file.isEmpty()) {
-            QCOMPARE(shown.last().at(0).value<Molecule>(),
-                recorded_frames(file).at(frame).molecule);
+            QCOMPARE(
+                shown.last().at(0).value<Molecule>(), recorded_frames(file).at(frame).molecule);
         }
     }
 
@@ -93,8 +93,8 @@ private slots:
         player.show_frame(4);
 
         QCOMPARE(player.current_frame(), 4);
-        QCOMPARE(player.counter_text(),
-            u"第 5 帧，共 5 帧　%1 已被改写，读不出第 5 帧"_s.arg(path));
+        QCOMPARE(
+            player.counter_text(), u"第 5 帧，共 5 帧　%1 已被改写，读不出第 5 帧"_s.arg(path));
         QCOMPARE(shown.size(), 1);
     }
 
@@ -140,8 +140,8 @@ private slots:
         player.set_speed(60);
         player.set_step(step);
         QList<int> seen;
-        connect(&player, &TrajectoryPlayer::frame_shown, this,
-            [&] { seen << player.current_frame(); });
+        connect(
+            &player, &TrajectoryPlayer::frame_shown, this, [&] { seen << player.current_frame(); });
 
         player.play();
         QTRY_VERIFY(!player.is_playing());
