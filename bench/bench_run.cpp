@@ -6,10 +6,11 @@
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
-// Names given on the command line (structure, streaming, parser, reader, chart, real,
+// Names given on the command line (structure, streaming, parser, reader, chart, real, history,
 // trajectory) measure those figures only.
 #include "fake_lines.h"
 #include "fake_optimisation.h"
+#include "history_bench.h"
 #include "parser_bench.h"
 #include "reader_bench.h"
 #include "real_run_bench.h"
@@ -30,6 +31,8 @@ constexpr int parser_pairs = 31;
 constexpr int reader_pairs = 9;
 constexpr int chart_rounds = 9;
 constexpr int real_run_pairs = 11;
+constexpr int history_earlier_runs = 1000;
+constexpr int history_pairs = 21;
 constexpr int few_md_frames = 1000;
 constexpr int many_md_frames = 100000;
 
@@ -168,6 +171,22 @@ int main(int argc, char *argv[])
         out << "real run: " << describe(*real, 3, u"at most 1.10"_s) << " window "
             << fixed(real->with_ms, 0) << " ms / xtb alone " << fixed(real->without_ms, 0)
             << " ms, caffeine optimised, started as the window starts it\n";
+        out.flush();
+    }
+
+    if (wanted(u"history"_s)) {
+        QString failure;
+        const std::optional<PairedRatio> record
+            = bench_history_record(history_earlier_runs, history_pairs, failure);
+        if (!record) {
+            out << "history record: " << failure << '\n';
+            return 1;
+        }
+        out << "history record: " << describe(*record, 3, u"at most 0.1"_s)
+            << " recording a run's start and end " << fixed(record->with_ms, 2)
+            << " ms / xtb --version " << fixed(record->without_ms, 1)
+            << " ms; an ethanol optimisation with its pane, in a store of " << history_earlier_runs
+            << " runs\n";
     }
     return status;
 }

@@ -17,9 +17,9 @@ namespace {
 
 // The run control feeds its output reader as it passes each of xtb's reads on to the window.
 // Here the reads are passed on alone: the window's own handler shows them in the pane as ever.
-void detach_reader(const RunControl &runs)
+void detach_reader(const CalculationSession &session)
 {
-    auto &control = const_cast<RunControl &>(runs);
+    auto &control = *session.findChild<RunControl *>();
     auto *run = control.findChild<XtbRun *>();
     if (!run)
         qFatal("no xtb run to detach the reader from");
@@ -38,7 +38,7 @@ BenchWindow::BenchWindow(const QString &xyz_file)
     input = folder.filePath(u"run/"_s + QFileInfo(xyz_file).fileName());
     QFile::copy(xyz_file, input);
     dialogs.file_answers << input;
-    velquin->open_file_dialog();
+    velquin->input().open_dialog();
     root.show();
     // The first paint of a new window (fonts, layout) belongs to its start, not to a run.
     if (!QTest::qWaitForWindowExposed(&root))
@@ -62,7 +62,7 @@ std::optional<TimedRun> BenchWindow::run(const RunOptions &options)
         stalls.start();
     clock.start();
     widget<QPushButton>("run_button")->click();
-    const RunControl &runs = velquin->run_control();
+    const CalculationSession &runs = velquin->session();
     if (runs.state() != RunState::Running)
         return std::nullopt;
     if (!options.reader_attached)
@@ -72,8 +72,8 @@ std::optional<TimedRun> BenchWindow::run(const RunOptions &options)
         if (timed.pane_updates++ == 0)
             timed.first_line_ms = clock.nsecsElapsed() / 1e6;
     });
-    // Connected after the window's own handler, so this runs once the window has reported.
-    QObject::connect(&runs, &RunControl::xtb_ended, &loop, [&] {
+    // Connected after the window's own handlers, so this runs once the window has reported.
+    QObject::connect(&runs, &CalculationSession::finished, &loop, [&] {
         timed.milliseconds = clock.nsecsElapsed() / 1e6;
         loop.quit();
     });

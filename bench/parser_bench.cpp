@@ -1,7 +1,6 @@
 #include "parser_bench.h"
 
 #include "bench_window.h"
-#include "calc/run_control.h"
 #include "median.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ std::optional<double> window_run(const QString &xyz_file, const RunOptions &opti
     const std::optional<TimedRun> run = window.run(options);
     if (!run || window.status() != u"计算完成"_s)
         return std::nullopt;
-    const XtbResult &result = window.velquin->run_control().result();
+    const XtbResult &result = window.velquin->session().live_result();
     if (!options.reader_attached) {
         if (result.last_cycle)
             return std::nullopt;

@@ -10,6 +10,8 @@ packages=(
   # Qt Charts' CMake package needs Qt OpenGL's, which --no-install-recommends leaves out.
   qt6-charts-dev libqt6opengl6-dev
   libqt6svg6
+  # Qt SQL's SQLite driver, loaded at run time by the history of runs.
+  libqt6sql6-sqlite
   libcpp-httplib-dev nlohmann-json3-dev
   xtb openbabel
   nodejs npm

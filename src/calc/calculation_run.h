@@ -31,6 +31,12 @@ public:
     virtual bool child_running() const = 0;
     virtual void stop() = 0;
 
+    // The cluster's id for the job; empty for a run here, and until the cluster has taken it.
+    virtual QString job_id() const { return {}; }
+    // The folder of a cluster job this run follows and has not yet brought back; empty for a run
+    // here.
+    virtual QString followed_job_folder() const { return {}; }
+
 signals:
     // xtb's complete lines, each ending in "\n" (the last piece of the output may lack it).
     void lines(const QString &text);

@@ -1,5 +1,7 @@
 #include "calc/md_input.h"
 
+#include "calc/xtb_files.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -54,7 +56,7 @@ QString unencodable_description(const QString &text)
 
 QString md_input_path(const QString &folder)
 {
-    const QString name = u"md.inp"_s;
+    const QString &name = xtb_files::md_input;
     if (folder.isEmpty())
         return name;
     const QString native = QDir::toNativeSeparators(folder);

@@ -1,13 +1,15 @@
 #include "calc/run_control.h"
 
-#include "cluster/cluster_run.h"
+#include "calc/run_factory.h"
 #include "tools/captured_process.h"
-#include "tools/structure_export.h"
+#include "tools/obabel.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-RunControl::RunControl(QObject *parent)
+RunControl::RunControl(RunFactory &factory, QObject *parent)
     : QObject(parent)
+    , m_factory(factory)
 { }
 
 RunControl::~RunControl()
@@ -23,33 +25,26 @@ void RunControl::convert(const QString &input_file, const QString &output_file)
 {
     Q_ASSERT(m_state == RunState::Idle || m_state == RunState::Stopping);
     drop_stopped_run();
-    m_state = RunState::Converting;
+    set_state(RunState::Converting);
     run_captured(this, QStringLiteral("obabel"), conversion_arguments(input_file, output_file), {},
         {}, [this](const CapturedRun &run) { emit converted(run); });
 }
 
-void RunControl::start_xtb(
-    const QStringList &command, const QString &xyz_file, const QProcessEnvironment &environment)
+void RunControl::start(const QString &place, const QStringList &command, const QString &xyz_file)
 {
-    start(new XtbRun(command, xyz_file, environment, this));
+    begin(m_factory.create(place, command, xyz_file, this));
 }
 
-void RunControl::start_cluster(
-    const ClusterProfile &profile, const QStringList &command, const QString &xyz_file)
+void RunControl::take_up(const QString &job_folder)
 {
-    start(new ClusterRun(profile, command, xyz_file, this));
+    begin(m_factory.take_up(job_folder, this));
 }
 
-void RunControl::take_up(const FollowedJob &job)
-{
-    start(new ClusterRun(job, this));
-}
-
-void RunControl::start(CalculationRun *run)
+void RunControl::begin(CalculationRun *run)
 {
     Q_ASSERT(m_state != RunState::Running && m_state != RunState::Exporting);
     drop_stopped_run();
-    m_state = RunState::Running;
+    set_state(RunState::Running);
     m_run = run;
     m_reader = {};
     connect(run, &CalculationRun::lines, this, [this, run](const QString &text) {
@@ -78,34 +73,33 @@ bool RunControl::stop()
     m_run->stop();
     drop_stopped_run();
     m_stopped = std::exchange(m_run, nullptr);
-    m_state = RunState::Stopping;
+    set_state(RunState::Stopping);
     return true;
 }
 
-void RunControl::export_structure(const QString &format, const QString &name_note)
+void RunControl::export_structure(const QString &format, const QString &folder, bool not_converged)
 {
     Q_ASSERT(m_state == RunState::Running && !m_run);
-    m_state = RunState::Exporting;
-    // In the run's folder, which xtb's start made the current one.
-    run_captured(this, QStringLiteral("obabel"), export_arguments(format), {}, {},
-        [this, format, name_note](const CapturedRun &run) {
-            emit exported(
-                export_report(format, run, QFileInfo(export_file_name(format)).size(), name_note));
+    set_state(RunState::Exporting);
+    run_captured(this, QStringLiteral("obabel"), export_arguments(format), {}, folder,
+        [this, format, folder, not_converged](const CapturedRun &run) {
+            const qint64 size = QFileInfo(QDir(folder).filePath(export_file_name(format))).size();
+            emit exported(export_outcome(format, run, size, not_converged));
         });
 }
 
 void RunControl::finish()
 {
     Q_ASSERT(!m_run);
-    m_state = m_stopped ? RunState::Stopping : RunState::Idle;
+    set_state(m_stopped ? RunState::Stopping : RunState::Idle);
 }
 
 QStringList RunControl::jobs_followed_here() const
 {
     QStringList folders;
-    for (const ClusterRun *run : findChildren<ClusterRun *>(Qt::FindDirectChildrenOnly)) {
-        if (!run->has_ended())
-            folders << run->job().job_folder;
+    for (const CalculationRun *run : findChildren<CalculationRun *>(Qt::FindDirectChildrenOnly)) {
+        if (const QString folder = run->followed_job_folder(); !folder.isEmpty())
+            folders << folder;
     }
     return folders;
 }
@@ -117,13 +111,13 @@ void RunControl::on_run_ended(CalculationRun *run, const RunEnd &end)
     if (run == m_stopped) {
         m_stopped = nullptr;
         if (m_state == RunState::Stopping)
-            m_state = RunState::Idle;
+            set_state(RunState::Idle);
         return;
     }
     if (run != m_run)
         return;
     m_run = nullptr;
-    emit xtb_ended(end, m_reader.result());
+    emit xtb_ended(end, m_reader.result(), run->job_id());
 }
 
 void RunControl::drop_stopped_run()
@@ -135,4 +129,10 @@ void RunControl::drop_stopped_run()
         connect(m_stopped, &CalculationRun::ended, m_stopped, &QObject::deleteLater);
         m_stopped = nullptr;
     }
+}
+
+void RunControl::set_state(RunState state)
+{
+    if (std::exchange(m_state, state) != state)
+        emit state_changed();
 }

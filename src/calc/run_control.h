@@ -1,9 +1,9 @@
 #pragma once
 
+#include "calc/calculation_run.h"
 #include "calc/xtb_output_reader.h"
-#include "calc/xtb_run.h"
-#include "cluster/followed_jobs.h"
-#include "tools/obabel.h"
+#include "tools/captured_run.h"
+#include "tools/structure_export.h"
 
 #include <QObject>
 
@@ -22,12 +22,14 @@ enum class RunState {
 // still ending is kept apart from the run that may start after it, so no handle ever names a
 // program that is gone or not the current one. Everything it reports arrives through the event
 // loop, never inside a call.
+class RunFactory;
+
 class RunControl final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RunControl(QObject *parent = nullptr);
+    explicit RunControl(RunFactory &factory, QObject *parent = nullptr);
     // Local programs end with the window; cluster jobs go on, and stay in the followed list.
     ~RunControl() override;
 
@@ -37,21 +39,18 @@ public:
 
     // Idle or Stopping → Converting; reports through `converted`.
     void convert(const QString &input_file, const QString &output_file);
-    // Idle, Stopping or Converting → Running.
-    void start_xtb(const QStringList &command, const QString &xyz_file,
-        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
-    // The same, as a job on the profile's cluster; `command` is the one that would run here.
-    void start_cluster(
-        const ClusterProfile &profile, const QStringList &command, const QString &xyz_file);
+    // Idle, Stopping or Converting → Running: xtb's argument vector `command` on `xyz_file`,
+    // here or on the cluster profile named `place` (the factory's choice).
+    void start(const QString &place, const QStringList &command, const QString &xyz_file);
     // Idle or Stopping → Running: follows a job submitted earlier to its end and fetches what it
     // wrote, as a run.
-    void take_up(const FollowedJob &job);
+    void take_up(const QString &job_folder);
     // Running → Stopping when xtb is running; false (and nothing changes) when it has not
     // started yet or has ended already.
     bool stop();
-    // After `xtb_ended` with success: → Exporting; reports through `exported`. `name_note`
-    // follows the exported file's name in the report.
-    void export_structure(const QString &format, const QString &name_note = {});
+    // After `xtb_ended` with success: → Exporting, the optimised structure in `folder` exported
+    // to `format` there; reports through `exported`.
+    void export_structure(const QString &format, const QString &folder, bool not_converged);
     // The end of the calculation after `converted`, `xtb_ended` or `exported`, or when it ends
     // before a program started: → Idle (Stopping while a stopped xtb is still ending).
     void finish();
@@ -61,6 +60,7 @@ public:
     QStringList jobs_followed_here() const;
 
 signals:
+    void state_changed();
     void converted(const CapturedRun &run);
     // xtb's lines of the current run, and of a stopped run until another run starts.
     void lines(const QString &text);
@@ -68,15 +68,18 @@ signals:
     void notice(const QString &text);
     // What the current xtb's lines tell as they arrive.
     void progress(const XtbEvent &event);
-    // The end of the current xtb with what its output said; a stopped run's end is not reported.
-    void xtb_ended(const RunEnd &end, const XtbResult &result);
-    void exported(const QString &report);
+    // The end of the current xtb with what its output said and the cluster's id for its job; a
+    // stopped run's end is not reported.
+    void xtb_ended(const RunEnd &end, const XtbResult &result, const QString &job_id);
+    void exported(const ExportOutcome &outcome);
 
 private:
-    void start(CalculationRun *run);
+    void begin(CalculationRun *run);
+    void set_state(RunState state);
     void on_run_ended(CalculationRun *run, const RunEnd &end);
     void drop_stopped_run();
 
+    RunFactory &m_factory;
     RunState m_state = RunState::Idle;
     CalculationRun *m_run = nullptr; // the current run, a child of this object
     XtbOutputReader m_reader; // of the current run's output

@@ -13,8 +13,20 @@ public:
     RunFiles() = default;
     RunFiles(const QString &folder, const QStringList &names);
 
+    const QString &folder() const { return m_folder; }
+
     // True when `name` exists now and did not exist, or has changed, since the snapshot.
     bool written(const QString &name) const;
+
+    struct File
+    {
+        QString name;
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const File &) const = default;
+    };
+    // The named files that the run wrote, as they are now.
+    QList<File> written_files() const;
 
 private:
     struct Stamp

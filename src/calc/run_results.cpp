@@ -1,5 +1,6 @@
 #include "calc/run_results.h"
 
+#include "calc/xtb_files.h"
 #include "chem/g98.h"
 #include "chem/vibspectrum.h"
 
@@ -10,11 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString optimised_file = u"xtbopt.xyz"_s;
-const QString path_file = u"xtbopt.log"_s;
-const QString vibspectrum_file = u"vibspectrum"_s;
-const QString g98_file = u"g98.out"_s;
-const QString displaced_file = u"xtbhess.xyz"_s;
+using namespace xtb_files;
 
 struct Bytes
 {
@@ -71,12 +68,12 @@ private:
 // no cycles, and xtb leaves its log empty.
 TrajectoryFile read_path(const RunFolder &folder, const std::optional<Molecule> &optimised)
 {
-    if (!folder.written(path_file))
+    if (!folder.written(optimisation_path))
         return {};
-    const IndexedTrajectory path = index_trajectory(folder.path(path_file));
+    const IndexedTrajectory path = index_trajectory(folder.path(optimisation_path));
     const bool single_atom = optimised && optimised->atoms.size() == 1;
     if (!path.error.isEmpty() && !(single_atom && path.trajectory.frame_count() == 0))
-        folder.problem(path_file, path.error);
+        folder.problem(optimisation_path, path.error);
     return path.trajectory;
 }
 
@@ -84,7 +81,8 @@ TrajectoryFile read_path(const RunFolder &folder, const std::optional<Molecule> 
 
 QStringList run_result_files()
 {
-    return {optimised_file, path_file, vibspectrum_file, g98_file, displaced_file};
+    return {optimised_structure, optimisation_path, vibspectrum, g98, displaced_structure,
+        trajectory, charges, bond_orders, molden};
 }
 
 RunResults read_run_results(const QString &folder_path, const RunFiles &written)
@@ -92,31 +90,31 @@ RunResults read_run_results(const QString &folder_path, const RunFiles &written)
     RunResults results;
     const RunFolder folder(folder_path, written, results.problems);
 
-    if (const std::optional<QByteArray> bytes = folder.bytes(optimised_file)) {
+    if (const std::optional<QByteArray> bytes = folder.bytes(optimised_structure)) {
         const XyzRead read = read_xyz(*bytes);
         if (read.error.isEmpty())
             results.optimised = read.frames.first().molecule;
         else
-            folder.problem(optimised_file, read.error);
+            folder.problem(optimised_structure, read.error);
     }
     results.optimisation_path = read_path(folder, results.optimised);
 
-    if (const std::optional<QByteArray> bytes = folder.bytes(vibspectrum_file)) {
+    if (const std::optional<QByteArray> bytes = folder.bytes(vibspectrum)) {
         const VibspectrumRead rows = read_vibspectrum(*bytes);
         if (!rows.error.isEmpty())
-            folder.problem(vibspectrum_file, rows.error);
-        G98Read g98;
-        if (const std::optional<QByteArray> g98_bytes = folder.bytes(g98_file)) {
-            g98 = read_g98(*g98_bytes);
-            if (!g98.error.isEmpty())
-                folder.problem(g98_file, g98.error);
+            folder.problem(vibspectrum, rows.error);
+        G98Read displacements;
+        if (const std::optional<QByteArray> g98_bytes = folder.bytes(g98)) {
+            displacements = read_g98(*g98_bytes);
+            if (!displacements.error.isEmpty())
+                folder.problem(g98, displacements.error);
         }
-        results.modes = normal_modes(rows.rows, g98.modes);
-        results.vibrating = g98.molecule;
+        results.modes = normal_modes(rows.rows, displacements.modes);
+        results.vibrating = displacements.molecule;
     }
 
-    if (folder.written(displaced_file))
-        results.displaced_structure = folder.path(displaced_file);
+    if (folder.written(displaced_structure))
+        results.displaced_structure = folder.path(displaced_structure);
     return results;
 }
 

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-// xtb's files that show a run's molecule: the names a run's snapshot of its folder must hold.
+// xtb's files that tell of a run's molecule: the names a run's snapshot of its folder holds.
 QStringList run_result_files();
 
 // What a run's files show of its molecule. Each comes from a file the run itself wrote; a file

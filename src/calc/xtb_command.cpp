@@ -1,6 +1,7 @@
 #include "calc/xtb_command.h"
 
 #include "calc/shell_split.h"
+#include "calc/xtb_files.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -80,7 +81,7 @@ XtbCommand build_xtb_command(const XtbSettings &settings)
     }
 
     if (settings.task == u"md"_s)
-        args << u"--md"_s << u"--input"_s << u"md.inp"_s;
+        args << u"--md"_s << u"--input"_s << xtb_files::md_input;
     else
         args << u"--"_s + settings.task << settings.convergence;
 

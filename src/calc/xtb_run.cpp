@@ -89,8 +89,8 @@ XtbRun::~XtbRun()
 
 void XtbRun::start()
 {
-    // The input's folder becomes the whole program's current folder: xtb writes its files
-    // there, and the export afterwards names them relative to it.
+    // The input's folder becomes the program's current folder, where the file dialog opens
+    // next; xtb is started in it by name, so it never depends on that shared state.
     std::error_code error;
     const QString folder = QFileInfo(m_xyz_file).path();
     std::filesystem::current_path(std::filesystem::path(folder.toStdU16String()), error);
@@ -99,6 +99,7 @@ void XtbRun::start()
         QTimer::singleShot(0, this, [this, description] { fail(description); });
         return;
     }
+    m_process.setWorkingDirectory(folder);
     m_process.start(m_command.constFirst(), m_command.mid(1));
 }
 

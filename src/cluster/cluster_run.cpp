@@ -1,9 +1,9 @@
 #include "cluster/cluster_run.h"
 
 #include "calc/run_verdict.h"
+#include "cluster/followed_job_store.h"
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
-#include "cluster/program_settings.h"
 #include "cluster/slurm_answers.h"
 
 #include <QDir>
@@ -44,9 +44,10 @@ bool is_plain_file_name(const QString &name)
 
 } // namespace
 
-ClusterRun::ClusterRun(
-    ClusterProfile profile, QStringList command, QString xyz_file, QObject *parent)
+ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
+    FollowedJobStore &followed, QObject *parent)
     : CalculationRun(parent)
+    , m_followed(followed)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
 {
@@ -63,9 +64,10 @@ ClusterRun::ClusterRun(
     connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
 }
 
-ClusterRun::ClusterRun(FollowedJob job, QObject *parent)
+ClusterRun::ClusterRun(FollowedJob job, FollowedJobStore &followed, QObject *parent)
     : CalculationRun(parent)
     , m_job(std::move(job))
+    , m_followed(followed)
 {
     m_host = make_job_host(m_job.profile, this);
     m_poll.setSingleShot(true);
@@ -141,8 +143,7 @@ void ClusterRun::take_job_id(const QString &job_id)
 {
     m_job.job_id = job_id;
     m_phase = Phase::Following;
-    ProgramSettings settings;
-    add_followed_job(settings, m_job);
+    m_followed.add(m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
     if (m_stop_requested)
         cancel();
@@ -257,8 +258,7 @@ void ClusterRun::store(
     emit notice(names.isEmpty()
             ? u"作业文件夹里没有结果文件\n"_s
             : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
-    ProgramSettings settings;
-    remove_followed_job(settings, m_job.job_folder);
+    m_followed.remove(m_job.job_folder);
     // Without an exit status nobody can tell whether xtb finished: the job may never have run
     // (cancelled while it waited) or its node may have died.
     const RunEnd end = exit_code

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <optional>
 
+class FollowedJobStore;
 class JobHost;
 struct QueueAnswer;
 struct JobFile;
@@ -15,7 +16,7 @@ struct JobFile;
 // One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
 // a fresh job folder on the cluster, the job is submitted, its output is followed while it
 // grows, and at its end the files xtb wrote come back into the input's folder. The job is
-// kept in the followed list (QSettings) from submission until its results are back, so a run
+// kept in the followed list from submission until its results are back, so a run
 // abandoned with its object can be taken up again from that list.
 class ClusterRun final : public CalculationRun
 {
@@ -23,10 +24,10 @@ class ClusterRun final : public CalculationRun
 
 public:
     // A new job for the argument vector that would run xtb here ("xtb", the XYZ file, options).
-    ClusterRun(
-        ClusterProfile profile, QStringList command, QString xyz_file, QObject *parent = nullptr);
+    ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
+        FollowedJobStore &followed, QObject *parent = nullptr);
     // A job submitted earlier: follows it to its end, from the first line of its output.
-    explicit ClusterRun(FollowedJob job, QObject *parent = nullptr);
+    ClusterRun(FollowedJob job, FollowedJobStore &followed, QObject *parent = nullptr);
     ~ClusterRun() override;
 
     // Enters the input's folder (the export afterwards names its files relative to it), then
@@ -41,8 +42,11 @@ public:
 
     // The job as followed; its id is empty until sbatch has taken it.
     const FollowedJob &job() const { return m_job; }
-    // True once `ended` has been emitted.
-    bool has_ended() const { return m_phase == Phase::Ended; }
+    QString job_id() const override { return m_job.job_id; }
+    QString followed_job_folder() const override
+    {
+        return m_phase == Phase::Ended ? QString() : m_job.job_folder;
+    }
 
     // The pause between two looks at the job.
     static constexpr int poll_interval_ms = 1000;
@@ -64,6 +68,7 @@ private:
     QString where() const;
 
     FollowedJob m_job;
+    FollowedJobStore &m_followed;
     QStringList m_command; // empty when taking up an earlier job
     QString m_xyz_file;
     JobHost *m_host = nullptr;

@@ -2,7 +2,7 @@
 
 #include "cluster/cluster_profile.h"
 #include "cluster/job_host.h"
-#include "tools/obabel.h"
+#include "tools/captured_run.h"
 
 // ssh's arguments for running `sh -s` on the profile's login node: never a password prompt
 // (BatchMode), host keys checked as the user's ssh configuration says, and, where ssh can,

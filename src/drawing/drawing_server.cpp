@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <atomic>
+#include <functional>
 #include <httplib.h>
 #include <thread>
 
@@ -344,18 +345,38 @@ void DrawingServer::stop()
     m->ipv6.halt();
 }
 
-void run_server(const ProgramFolders &folders)
+std::unique_ptr<DrawingServer> bound_server(const ProgramFolders &folders)
 {
-    start_drawing_log();
+    auto server = std::make_unique<DrawingServer>(drawing_settings(folders));
+    server->bind(drawing_port);
+    return server;
+}
+
+namespace {
+
+void logging_failures(const std::function<void()> &work)
+{
     try {
-        DrawingServer server(drawing_settings(folders));
-        server.bind(drawing_port);
-        server.serve();
-        qCCritical(app_log, "Drawing server stopped listening");
+        work();
     } catch (const Failure &failure) {
         qCCritical(app_log, "Drawing server failed: %s\n%s", qUtf8Printable(failure.description()),
             qUtf8Printable(failure.trace()));
     } catch (const std::exception &error) {
         qCCritical(app_log, "Drawing server failed: %s", error.what());
     }
+}
+
+} // namespace
+
+void serve_until_failure(DrawingServer &server)
+{
+    logging_failures([&] {
+        server.serve();
+        qCCritical(app_log, "Drawing server stopped listening");
+    });
+}
+
+void run_server(const ProgramFolders &folders)
+{
+    logging_failures([&] { serve_until_failure(*bound_server(folders)); });
 }

@@ -60,7 +60,12 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-// Initialises the drawing server for the program in `folders` and serves on 127.0.0.1:5000 and
-// [::1]:5000 until it fails; returns only then, after logging why. The first call starts the
-// process's logging.
+// The drawing server for the program in `folders`, bound to 127.0.0.1:5000 and [::1]:5000.
+// Throws Failure.
+std::unique_ptr<DrawingServer> bound_server(const ProgramFolders &folders);
+
+// Serves until the server fails; returns only then, after logging why.
+void serve_until_failure(DrawingServer &server);
+
+// bound_server() and serve_until_failure(), logging why the server could not be set up.
 void run_server(const ProgramFolders &folders);

@@ -1,3 +1,4 @@
+#include "drawing/drawing_log.h"
 #include "drawing/drawing_server.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     name_application();
+    start_drawing_log();
     run_server(running_program_folders());
     return 1;
 }

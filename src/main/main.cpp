@@ -1,4 +1,6 @@
+#include "drawing/drawing_log.h"
 #include "window/drawing_bridge.h"
+#include "window/input_chooser.h"
 #include "window/qt_dialogs.h"
 #include "window/velquin.h"
 
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"file"_s, u"要选择的分子结构文件"_s, u"[file]"_s);
     parser.process(application);
 
+    // The drawing server, started from the window, logs its records to the error output.
+    start_drawing_log();
     QWidget root;
     QtDialogs dialogs(&root);
     DesktopDrawingBridge bridge;
@@ -31,6 +35,6 @@ int main(int argc, char *argv[])
     if (!velquin.ready())
         return 1;
     root.show();
-    velquin.open_files(parser.positionalArguments());
+    velquin.input().take_arguments(parser.positionalArguments());
     return application.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/obabel.h"
+#include "tools/captured_run.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/captured_run.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,16 +20,6 @@ QStringList conversion_arguments(const QString &input_file, const QString &outpu
 // Text captured from obabel, decoded in the platform's default encoding; no text when the bytes
 // are not valid in that encoding.
 std::optional<QString> decode_locale_text(const QByteArray &bytes);
-
-// A program run to its end with its output and error captured apart.
-struct CapturedRun
-{
-    QString start_error; // non-empty when the program could not be started
-    int exit_code = -1;
-    bool crashed = false;
-    QByteArray standard_output;
-    QByteArray error_output;
-};
 
 // Why a conversion to XYZ failed, or nothing when it succeeded. obabel reports most failures
 // ("0 molecules converted") with status 0 and an empty file, so `output_size` counts too.

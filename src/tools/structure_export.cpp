@@ -1,5 +1,8 @@
 #include "tools/structure_export.h"
 
+#include "calc/xtb_files.h"
+#include "tools/obabel.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -7,11 +10,6 @@ namespace {
 QString with_plain_line_ends(QString text)
 {
     return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-}
-
-QString attempted_command(const QString &format)
-{
-    return u"尝试的命令: obabel "_s + export_arguments(format).join(u' ') + u'\n';
 }
 
 } // namespace
@@ -23,29 +21,29 @@ QString export_file_name(const QString &format)
 
 QStringList export_arguments(const QString &format)
 {
-    return {QString::fromLatin1(optimised_structure), u"-O"_s, export_file_name(format)};
+    return {xtb_files::optimised_structure, u"-O"_s, export_file_name(format)};
 }
 
-QString export_report(
-    const QString &format, const CapturedRun &run, qint64 output_size, const QString &name_note)
+ExportOutcome export_outcome(
+    const QString &format, const CapturedRun &run, qint64 output_size, bool not_converged)
 {
-    const auto failed_with = [&](const QString &description) {
-        return u"\nERROR: 格式转换失败: "_s + description + u'\n' + attempted_command(format);
-    };
-    if (!run.start_error.isEmpty())
-        return failed_with(run.start_error);
+    ExportOutcome outcome{ExportOutcome::Kind::Exported, format, {}, not_converged};
+    if (!run.start_error.isEmpty()) {
+        outcome.kind = ExportOutcome::Kind::NotStarted;
+        outcome.details = run.start_error;
+        return outcome;
+    }
     const auto out = decode_locale_text(run.standard_output);
     const auto err = decode_locale_text(run.error_output);
-    if (!out || !err)
-        return failed_with(u"obabel 的输出不是有效的文本"_s);
-
-    if (!run.crashed && run.exit_code == 0 && output_size > 0) {
-        QString report = u"\n结构已导出为: "_s + export_file_name(format) + name_note + u'\n';
-        if (!out->isEmpty())
-            report += u"OpenBabel输出: "_s + with_plain_line_ends(*out) + u'\n';
-        return report;
+    if (!out || !err) {
+        outcome.kind = ExportOutcome::Kind::NotText;
+        return outcome;
     }
-    const QString errors = with_plain_line_ends(*err);
-    return u"\nERROR: 格式转换失败\n"_s + u"OpenBabel错误: "_s
-        + (errors.isEmpty() ? u"未知错误"_s : errors) + u'\n' + attempted_command(format);
+    if (!run.crashed && run.exit_code == 0 && output_size > 0) {
+        outcome.details = with_plain_line_ends(*out);
+        return outcome;
+    }
+    outcome.kind = ExportOutcome::Kind::Failed;
+    outcome.details = with_plain_line_ends(*err);
+    return outcome;
 }

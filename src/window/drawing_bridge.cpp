@@ -1,17 +1,26 @@
 #include "window/drawing_bridge.h"
 
 #include "drawing/drawing_server.h"
+#include "drawing/failure.h"
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
-void DesktopDrawingBridge::start_server(const ProgramFolders &folders)
+std::optional<QString> DesktopDrawingBridge::start_server(const ProgramFolders &folders)
 {
+    std::shared_ptr<DrawingServer> server;
+    try {
+        server = bound_server(folders);
+    } catch (const Failure &failure) {
+        return failure.description();
+    }
     // Detached: closing the window ends the program without waiting for the server.
-    std::thread([folders] { run_server(folders); }).detach();
+    std::thread([server] { serve_until_failure(*server); }).detach();
+    return std::nullopt;
 }
 
 void DesktopDrawingBridge::open_page()

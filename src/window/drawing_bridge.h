@@ -2,14 +2,17 @@
 
 #include "drawing/program_folders.h"
 
+#include <optional>
+
 // What the draw button asks of the world outside the window: the drawing server and the
 // browser. Tests replace it so that no server binds the fixed port and no browser opens.
 class DrawingBridge
 {
 public:
     virtual ~DrawingBridge() = default;
-    // Starts the drawing server on a background thread that does not keep the program alive.
-    virtual void start_server(const ProgramFolders &folders) = 0;
+    // Starts the drawing server on a background thread that does not keep the program alive;
+    // why it cannot listen when it cannot (its port taken, say).
+    virtual std::optional<QString> start_server(const ProgramFolders &folders) = 0;
     // Asks the desktop to open the drawing page; the outcome is not reported.
     virtual void open_page() = 0;
 };
@@ -18,6 +21,6 @@ public:
 class DesktopDrawingBridge final : public DrawingBridge
 {
 public:
-    void start_server(const ProgramFolders &folders) override;
+    std::optional<QString> start_server(const ProgramFolders &folders) override;
     void open_page() override;
 };

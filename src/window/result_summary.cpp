@@ -97,7 +97,7 @@ void ResultSummary::add_row(const QString &field, const QString &value)
     m_lines << field + u'：' + value;
 }
 
-void ResultSummary::show_result(const RunVerdict &verdict, const XtbResult &result)
+void ResultSummary::show_result(const VerdictWords &verdict, const XtbResult &result)
 {
     clear();
     m_headline->setText(verdict.headline);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc/run_verdict.h"
 #include "calc/xtb_output.h"
+#include "window/verdict_words.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class ResultSummary final : public QWidget
 public:
     explicit ResultSummary(QWidget *parent = nullptr);
 
-    void show_result(const RunVerdict &verdict, const XtbResult &result);
+    void show_result(const VerdictWords &verdict, const XtbResult &result);
     void clear();
     // "Field：value" lines, the verdict and its notes first.
     QString plain_text() const;

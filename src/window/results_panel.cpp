@@ -137,7 +137,7 @@ void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index, 
 }
 
 void ResultsPanel::show_result(
-    const RunVerdict &verdict, const XtbResult &result, const RunResults &files)
+    const VerdictWords &verdict, const XtbResult &result, const RunResults &files)
 {
     // A chart out of sight catches up when it is shown; drawing it now would only delay the end.
     if (m_chart->isVisible())

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calc/run_results.h"
-#include "calc/run_verdict.h"
 #include "calc/xtb_output.h"
+#include "window/verdict_words.h"
 
 #include <QWidget>
 
@@ -35,7 +35,7 @@ public:
     // Frames of xtb.trj (at `path`) as the MD writes them; `first_index` is the first one's
     // index in it.
     void on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
-    void show_result(const RunVerdict &verdict, const XtbResult &result, const RunResults &files);
+    void show_result(const VerdictWords &verdict, const XtbResult &result, const RunResults &files);
 
 signals:
     // The user takes xtb's displaced structure (xtbhess.xyz, at `path`) as the next input.

@@ -1,15 +1,26 @@
 #include "window/velquin.h"
 
-#include "cluster/followed_job_states.h"
-#include "tools/program_lookup.h"
+#include "window/cluster_profile_actions.h"
 #include "window/dialogs.h"
-#include "window/output_log.h"
+#include "window/drawing_launcher.h"
+#include "window/followed_jobs_list.h"
+#include "window/form_widgets.h"
+#include "window/input_chooser.h"
+#include "window/md_panel.h"
+#include "window/output_pane.h"
 #include "window/placement.h"
+#include "window/results_feed.h"
+#include "window/results_panel.h"
+#include "window/run_bar.h"
+#include "window/run_narrator.h"
+#include "window/settings_form.h"
+#include "window/startup_checks.h"
 
-#include <QDir>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QScreen>
+#include <QTabWidget>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -20,51 +31,118 @@ constexpr QSize window_size{900, 700};
 
 Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     const ProgramFolders &folders, Clock clock)
-    : root(root)
+    : m_root(root)
     , m_dialogs(dialogs)
-    , m_bridge(bridge)
-    , m_folders(folders)
-    , m_clock(std::move(clock))
-    , author_info(::author_info())
 {
-    root->setWindowTitle(QStringLiteral("Velquin"));
+    root->setWindowTitle(u"Velquin"_s);
     root->setWindowIcon(QIcon(u":/icons/velquin.svg"_s));
 
     const MoleculesFolder molecules = molecules_folder(folders);
     m_work_dir = molecules.path;
-    if (!molecules.ready) {
-        m_dialogs.show_box(Dialogs::Box::Error, QStringLiteral("ERROR"),
-            u"无法创建文件夹 "_s + QDir::toNativeSeparators(m_work_dir)
-                + u"。请确认可以写入这个文件夹。"_s);
+    if (!molecules_folder_ready(dialogs, molecules.path, molecules.ready))
         return;
-    }
-
     root->resize(window_size);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         root->move(centred_origin(screen->size(), window_size));
-
-    if (!check_dependencies())
+    if (!programs_found(dialogs))
         return;
 
-    create_widgets();
-    connect_runs();
-    connect_cluster();
-    install_task_watch();
-    add_draw_button();
+    lay_out(bridge, folders, std::move(clock));
+    connect_parts();
+    m_jobs->list();
     m_ready = true;
 }
 
 Velquin::~Velquin() = default;
 
-bool Velquin::check_dependencies()
+void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Clock clock)
 {
-    bool all_found = true;
-    for (const QString program : {QStringLiteral("xtb"), QStringLiteral("obabel")}) {
-        if (program_on_path(program))
-            continue;
-        all_found = false;
-        m_dialogs.show_box(Dialogs::Box::Error, QStringLiteral("ERROR"),
-            u"未找到 "_s + program + u"。要不要试一下set.bat？"_s);
-    }
-    return all_found;
+    auto *outer = column(m_root, {10, 5, 10, 5});
+    auto *main_frame = new QFrame;
+    outer->addWidget(main_frame);
+    auto *main_row = new QHBoxLayout(main_frame);
+    main_row->setContentsMargins(0, 0, 0, 0);
+    main_row->setSpacing(10);
+
+    // The left column keeps its natural width; only the output area takes extra space.
+    auto *left_frame = new QFrame;
+    left_frame->setObjectName(u"left_frame"_s);
+    left_frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    main_row->addWidget(left_frame);
+    auto *left = column(left_frame, {});
+    m_input = new InputChooser(m_dialogs);
+    auto *launcher = new DrawingLauncher(bridge, m_dialogs, folders, m_work_dir, std::move(clock));
+    m_input->add_button(launcher);
+    m_form = new SettingsForm;
+    m_bar = new RunBar;
+    // The MD panel belongs under the button row; it stays out of sight until the task is md.
+    m_md = new MdPanel;
+    left->addWidget(m_input);
+    left->addSpacing(10);
+    left->addWidget(m_form);
+    left->addSpacing(15);
+    left->addWidget(m_bar);
+    left->addSpacing(15);
+    left->addWidget(m_md);
+    left->addStretch(1);
+
+    // xtb's output and the results share the right column as tabs; the output shows first and
+    // nothing but the user's own choice hides it.
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"result_tabs"_s);
+    main_row->addWidget(m_tabs, 1);
+    m_pane = new OutputPane(m_dialogs);
+    m_tabs->addTab(m_pane, u"计算输出"_s);
+    m_results = new ResultsPanel(m_dialogs);
+    m_results->setObjectName(u"results"_s);
+    m_tabs->addTab(m_results, u"结果"_s);
+
+    QObject::connect(launcher, &DrawingLauncher::drawn, m_input, &InputChooser::take_drawn);
+    QObject::connect(launcher, &DrawingLauncher::message, m_pane, &OutputPane::show_text);
+}
+
+void Velquin::connect_parts()
+{
+    new RunNarrator(m_session, *m_pane, *m_bar, m_dialogs, &m_parts);
+    new ClusterProfileActions(*m_form->run_location(), m_profiles, m_dialogs, &m_parts);
+    m_feed = new ResultsFeed(m_session, *m_results, *m_bar->progress(), *m_tabs, &m_parts);
+    m_jobs = new FollowedJobsList(m_followed, m_session, &m_parts);
+
+    QObject::connect(m_input, &InputChooser::chosen, m_feed, &ResultsFeed::show_input);
+    QObject::connect(m_input, &InputChooser::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_results, &ResultsPanel::input_offered, m_input, &InputChooser::take);
+    QObject::connect(m_form, &SettingsForm::task_written, m_md, &MdPanel::follow_task);
+    QObject::connect(m_md, &MdPanel::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_form, &SettingsForm::export_format_changed, &m_session,
+        &CalculationSession::set_export_format);
+    QObject::connect(m_pane, &OutputPane::save_requested, m_pane,
+        [this] { m_pane->save_log(m_form->task(), m_md->text()); });
+    QObject::connect(m_bar, &RunBar::run_pressed, &m_parts, [this] { run(); });
+    QObject::connect(m_bar, &RunBar::stop_pressed, &m_queue, &RunQueue::stop);
+    QObject::connect(m_bar, &RunBar::fetch_pressed, &m_parts, [this] { fetch(); });
+    QObject::connect(m_jobs, &FollowedJobsList::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_jobs, &FollowedJobsList::waiting_changed, m_bar, &RunBar::offer_fetch);
+    // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
+    QObject::connect(
+        &m_session, &CalculationSession::note, m_jobs, [this](const SessionNote &note) {
+            if (note.kind != SessionNote::Kind::NoInput
+                && note.kind != SessionNote::Kind::NothingToStop)
+                m_jobs->stop_listing();
+        });
+}
+
+void Velquin::run()
+{
+    if (!m_session.free())
+        return; // a calculation is under way; the button does not offer a run now
+    RunRequest request = m_form->request();
+    request.input = m_input->path();
+    request.md_text = m_md->text();
+    m_queue.add({request});
+}
+
+void Velquin::fetch()
+{
+    if (m_session.free())
+        m_queue.add(m_jobs->take_ups());
 }

@@ -3,6 +3,7 @@
 #include "calc/md_input.h"
 #include "calc/xtb_command.h"
 #include "cluster/cluster_run.h"
+#include "cluster/followed_job_store.h"
 #include "cluster/program_settings.h"
 #include "cluster/test_cluster.h"
 #include "support/files.h"
@@ -62,6 +63,7 @@ protected:
     QTemporaryDir m_settings;
     QTemporaryDir m_work;
     int m_inputs = 0;
+    IniFollowedJobStore m_followed;
 
     QString fact(const char *name) const
     {

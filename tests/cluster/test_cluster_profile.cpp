@@ -2,31 +2,13 @@
 #include "cluster/followed_jobs.h"
 #include "cluster/ssh_job_host.h"
 #include "support/files.h"
+#include "support/full_profile.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-ClusterProfile full_profile()
-{
-    ClusterProfile profile;
-    profile.name = u"课题组 cluster"_s;
-    profile.login = u"me@login.example.org"_s;
-    profile.port = 2222;
-    profile.remote_folder = u"~/velquin jobs"_s;
-    profile.partition = u"short"_s;
-    profile.time_limit = u"2:00:00"_s;
-    profile.cpus_per_task = 4;
-    profile.memory = u"8G"_s;
-    profile.account = u"chem"_s;
-    profile.extra_options = u"--qos=low --comment='a b'"_s;
-    profile.setup_lines = u"module load xtb\nexport OMP_STACKSIZE=4G"_s;
-    return profile;
-}
-} // namespace
 
 class TestClusterProfile : public QObject
 {

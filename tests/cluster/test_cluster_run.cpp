@@ -1,5 +1,8 @@
+#include "calc/calculation_session.h"
 #include "cluster/cluster_run_fixture.h"
 #include "cluster/job_folder.h"
+#include "cluster/profile_store.h"
+#include "cluster/run_places.h"
 
 #include <memory>
 
@@ -12,11 +15,36 @@ private slots:
     void initTestCase() { enter_cluster(); }
     void init() { QVERIFY(followed().isEmpty()); }
 
+    void the_session_takes_a_job_from_its_request_to_its_report()
+    {
+        IniProfileStore profiles;
+        QVERIFY(profiles.put({}, ssh_profile()));
+        RunPlaces places(profiles, m_followed);
+        CalculationSession session(places);
+        QSignalSpy finished(&session, &CalculationSession::finished);
+        RunRequest request;
+        request.input = water(u"opt"_s)[1];
+        request.export_format = u"mol"_s;
+        request.place = ssh_profile().name;
+
+        QVERIFY(session.start(request));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+
+        const RunReport report = finished[0][0].value<RunReport>();
+        QCOMPARE(report.verdict.outcome, RunVerdict::Outcome::Completed);
+        QCOMPARE(report.verdict.end.scheduler_state, u"COMPLETED"_s);
+        QVERIFY(!report.job_id.isEmpty());
+        QCOMPARE(report.folder(), QFileInfo(request.input).path());
+        QCOMPARE(report.results.optimised->atoms.size(), 3);
+        QVERIFY(QFileInfo(report.folder() + u"/xtbopt.mol"_s).size() > 0);
+        QVERIFY(followed().isEmpty());
+    }
+
     void optimisation_through_ssh_from_submit_to_results()
     {
         const ClusterProfile profile = ssh_profile();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         // Stoppable from the submission on; followed once Slurm has taken the job.
@@ -52,7 +80,7 @@ private slots:
     {
         const ClusterProfile profile = local_profile();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -79,7 +107,7 @@ private slots:
         const ClusterProfile profile = local ? local_profile() : ssh_profile();
         const QString name = u"$(touch pwned);'x\"`touch pwned`.xyz"_s;
         const QStringList command = water(u"md"_s, name, u"0.05"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -94,7 +122,7 @@ private slots:
     void stop_cancels_a_running_md_job()
     {
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
-        ClusterRun run(ssh_profile(), command, command[1]);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -118,7 +146,7 @@ private slots:
     {
         const QStringList command = water(u"opt"_s);
         write_file(command[1], "3\nnot a molecule\nXx 0 0 0\nH 0 0 1\nH 0 1 0\n");
-        ClusterRun run(ssh_profile(), command, command[1]);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -136,7 +164,7 @@ private slots:
         ClusterProfile profile = ssh_profile();
         profile.partition = u"nosuch"_s;
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end());
@@ -175,7 +203,7 @@ private slots:
         profile.login = login;
         profile.port = fact(port.toLatin1().constData()).toInt();
         const QStringList command = water(u"opt"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QVERIFY(watched.wait_end(30000));
@@ -191,7 +219,7 @@ private slots:
     {
         const ClusterProfile profile = ssh_profile();
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -207,8 +235,7 @@ private slots:
             end.failure, u"作业文件夹不存在：%1:%2"_s.arg(profile.login, run.job().job_folder));
         // Still followed: the user decides what becomes of it.
         QCOMPARE(followed().size(), 1);
-        ProgramSettings settings;
-        remove_followed_job(settings, run.job().job_folder);
+        m_followed.remove(run.job().job_folder);
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()
@@ -216,7 +243,7 @@ private slots:
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"30"_s);
         QString job_id;
         {
-            auto run = std::make_unique<ClusterRun>(ssh_profile(), command, command[1]);
+            auto run = std::make_unique<ClusterRun>(ssh_profile(), command, command[1], m_followed);
             Watched watched(*run);
             run->start();
             QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
@@ -227,7 +254,7 @@ private slots:
         QCOMPARE(jobs.first().job_id, job_id);
         QCOMPARE(jobs.first().input_folder, input_folder(command));
 
-        ClusterRun again(jobs.first());
+        ClusterRun again(jobs.first(), m_followed);
         Watched watched(again);
         again.start();
         QVERIFY(watched.wait_end());

@@ -14,7 +14,7 @@ private slots:
         ClusterProfile profile = ssh_profile();
         profile.time_limit = u"1"_s;
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
-        ClusterRun run(profile, command, command[1]);
+        ClusterRun run(profile, command, command[1], m_followed);
         Watched watched(run);
         run.start();
         // Slurm checks time limits every 30 s: the one-minute limit ends the job within 90 s.

@@ -52,14 +52,14 @@ struct ClusterWindow : WindowFixture
         QDir().mkpath(input_folder);
         QFile::copy(fixtures + u"/water.xyz"_s, input);
         dialogs.file_answers << input;
-        velquin->open_file_dialog();
+        velquin->input().open_dialog();
         // Set up as a user does: a new profile, which becomes the run location.
         dialogs.profile_answers << profile;
         widget<QAction>("new_profile_action")->trigger();
     }
 
     QPushButton *button() { return widget<QPushButton>("run_button"); }
-    RunState state() { return velquin->run_control().state(); }
+    RunState state() { return velquin->session().state(); }
     QString folder() const { return QFileInfo(input).path(); }
     QString job_id()
     {
@@ -70,8 +70,7 @@ struct ClusterWindow : WindowFixture
     bool running() { return pane().contains(u" 运行中\n"_s) && pane().contains(u"x T B"_s); }
     void md(const QString &picoseconds)
     {
-        combo("task_combo")->setCurrentText(u"md"_s);
-        velquin->on_task_change();
+        write_task(u"md"_s);
         widget<QPlainTextEdit>("md_text")->setPlainText(
             u"$md\ntime= %1\nstep= 1\ntemp= 300\nshake= 0\ndump= 50\n$end\n"_s.arg(picoseconds));
     }
@@ -215,7 +214,7 @@ private slots:
         QString id;
         switch (action) {
         case Action::StopPress:
-            window.velquin->stop_calculation();
+            window.press_stop();
             QCOMPARE(window.status(), u"计算已停止"_s);
             break;
         case Action::Close:
@@ -280,7 +279,7 @@ private slots:
         fetch->click();
         QVERIFY(!fetch->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(
-            window.velquin->run_control().state() == RunState::Idle, run_timeout_ms);
+            window.velquin->session().state() == RunState::Idle, run_timeout_ms);
         const QString pane = window.pane();
         QVERIFY2(pane.contains(u"继续跟踪作业 "_s + id), qPrintable(pane));
         // From the first line of its output, though another window saw its start.

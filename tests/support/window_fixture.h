@@ -3,6 +3,9 @@
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "window/drawing_bridge.h"
+#include "window/input_chooser.h"
+#include "window/output_pane.h"
+#include "window/run_bar.h"
 #include "window/velquin.h"
 
 #include <QComboBox>
@@ -16,11 +19,16 @@
 // Records what the draw button asked for instead of starting a server and a browser.
 struct RecordingBridge final : DrawingBridge
 {
-    void start_server(const ProgramFolders &folders) override { servers << folders; }
+    std::optional<QString> start_server(const ProgramFolders &folders) override
+    {
+        servers << folders;
+        return failure;
+    }
     void open_page() override { ++pages; }
 
     QList<ProgramFolders> servers;
     int pages = 0;
+    std::optional<QString> failure; // why the server cannot listen, when it cannot
 };
 
 // A main window on a temporary executable folder, user data folder and settings folder, with
@@ -44,6 +52,19 @@ struct WindowFixture
             qFatal("no widget named %s", name);
         return found;
     }
+
+    InputChooser &input() { return velquin->input(); }
+    OutputPane *output() { return widget<OutputPane>("output_frame"); }
+    // The user writes the task, as a pick from its list.
+    void write_task(const QString &task)
+    {
+        QComboBox *box = combo("task_combo");
+        box->setCurrentText(task);
+        emit box->activated(box->currentIndex());
+    }
+    // What the run bar sends when the user asks to stop, whatever the button shows.
+    void press_stop() { emit widget<RunBar>("run_bar")->stop_pressed(); }
+    void save_log() { widget<QPushButton>("save_button")->click(); }
 
     ProgramFolders folders() const { return {folder.path(), user_data.path()}; }
     QString pane() { return widget<QPlainTextEdit>("output_text")->toPlainText(); }

@@ -257,7 +257,7 @@ private slots:
         QVERIFY(fetch->isVisibleTo(&window.root) && fetch->isEnabled());
 
         fetch->click();
-        QTRY_VERIFY(window.velquin->run_control().state() == RunState::Idle);
+        QTRY_VERIFY(window.velquin->session().state() == RunState::Idle);
         QCOMPARE(window.dialogs.boxes.size(), 1);
         QCOMPARE(
             window.dialogs.boxes[0].text, u"计算失败：\n作业文件夹不存在："_s + job.job_folder);

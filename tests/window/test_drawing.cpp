@@ -1,4 +1,5 @@
 #include "support/window_fixture.h"
+#include "window/drawing_launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +71,10 @@ private slots:
         const QString path = put_file(window.velquin->work_dir(), u"molecule_1700000000.xyz"_s);
         age_file(window, path, age_ms - 100); // the first poll comes 100 ms after the press
 
-        window.velquin->open_molecule_drawer();
+        window.widget<DrawingLauncher>("draw_button")->launch();
         QTest::qWait(300);
 
-        QCOMPARE(window.velquin->selected_file() == path, taken);
+        QCOMPARE(window.velquin->input().path() == path, taken);
         if (taken) {
             QCOMPARE(window.widget<QLabel>("file_label")->text(),
                 u"已选择文件: molecule_1700000000.xyz"_s);
@@ -83,11 +84,28 @@ private slots:
         }
     }
 
+    void a_server_that_cannot_listen_is_named_and_opens_no_page()
+    {
+        WindowFixture window;
+        window.bridge.failure = u"127.0.0.1:5000 is taken"_s;
+        window.widget<QPushButton>("draw_button")->click();
+
+        QCOMPARE(window.bridge.pages, 0);
+        QCOMPARE(window.dialogs.boxes.size(), 1);
+        QCOMPARE(window.dialogs.boxes[0].text, u"绘图服务无法启动：\n127.0.0.1:5000 is taken"_s);
+        QCOMPARE(window.pane(), u"ERROR: 绘图服务无法启动：127.0.0.1:5000 is taken\n"_s);
+        // Once the port is free, the next press starts the server and opens the page.
+        window.bridge.failure.reset();
+        window.widget<QPushButton>("draw_button")->click();
+        QCOMPARE(window.bridge.servers.size(), 2);
+        QCOMPARE(window.bridge.pages, 1);
+    }
+
     void two_presses_start_one_server_and_import_once()
     {
         WindowFixture window;
-        window.velquin->open_molecule_drawer();
-        window.velquin->open_molecule_drawer();
+        window.widget<DrawingLauncher>("draw_button")->launch();
+        window.widget<DrawingLauncher>("draw_button")->launch();
         QCOMPARE(window.bridge.servers, QList{window.folders()});
         QCOMPARE(window.bridge.pages, 2);
 
@@ -109,15 +127,15 @@ private slots:
         QTest::qWait(20);
         const QString newest = put_file(folder, u"molecule_newer.xyz"_s);
 
-        window.velquin->open_molecule_drawer();
-        QTRY_COMPARE(window.velquin->selected_file(), newest);
+        window.widget<DrawingLauncher>("draw_button")->launch();
+        QTRY_COMPARE(window.velquin->input().path(), newest);
     }
 
     void a_missing_work_folder_gives_one_error_line_per_poll()
     {
         WindowFixture window;
         QVERIFY(QDir(window.velquin->work_dir()).removeRecursively());
-        window.velquin->open_molecule_drawer();
+        window.widget<DrawingLauncher>("draw_button")->launch();
         QTRY_COMPARE_WITH_TIMEOUT(window.pane().count(u"ERROR: 监控文件失败: "_s), 2, 3000);
         const QString first_line = window.pane().section(u'\n', 0, 0);
         QVERIFY(first_line.endsWith(QDir::toNativeSeparators(window.velquin->work_dir())));
@@ -132,9 +150,9 @@ private slots:
     void a_vanished_file_is_not_taken()
     {
         WindowFixture window;
-        QVERIFY(!window.velquin->handle_drawn_molecule(window.folder.filePath(u"gone.xyz"_s)));
-        QVERIFY(!window.velquin->handle_drawn_molecule(QString()));
-        QCOMPARE(window.velquin->selected_file(), QString());
+        QVERIFY(!window.velquin->input().take_drawn(window.folder.filePath(u"gone.xyz"_s)));
+        QVERIFY(!window.velquin->input().take_drawn(QString()));
+        QCOMPARE(window.velquin->input().path(), QString());
         QCOMPARE(window.pane(), QString());
     }
 };

@@ -50,7 +50,7 @@ private slots:
         type_into_pane(window, QStringLiteral("kept\n").repeated(200));
         auto *bar = window.widget<QPlainTextEdit>("output_text")->verticalScrollBar();
         bar->setValue(3);
-        window.velquin->update_output_once();
+        window.output()->flush();
         QCOMPARE(bar->value(), 3);
         QCOMPARE(window.pane(), QStringLiteral("kept\n").repeated(200));
     }
@@ -65,9 +65,9 @@ private slots:
         pane->moveCursor(QTextCursor::Start); // the user's cursor and view at the top
         pane->verticalScrollBar()->setValue(0);
 
-        window.velquin->queue_output(QStringLiteral("no line end, "));
-        window.velquin->queue_output(QStringLiteral("continued\n"));
-        window.velquin->update_output_once();
+        window.output()->queue(QStringLiteral("no line end, "));
+        window.output()->queue(QStringLiteral("continued\n"));
+        window.output()->flush();
 
         QVERIFY(window.pane().endsWith(u"earlier line\nno line end, continued\n"_s));
         QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
@@ -80,10 +80,10 @@ private slots:
         QString lines;
         for (int i = 0; i < 1000; ++i)
             lines += u"line %1 of the output\n"_s.arg(i);
-        window.velquin->queue_output(lines + u"partial"_s);
-        window.velquin->update_output_once();
-        window.velquin->queue_output(u" end\n"_s);
-        window.velquin->update_output_once();
+        window.output()->queue(lines + u"partial"_s);
+        window.output()->flush();
+        window.output()->queue(u" end\n"_s);
+        window.output()->flush();
         const QString expected = lines + u"partial end\n"_s;
         QCOMPARE(window.pane(), expected);
 
@@ -93,7 +93,7 @@ private slots:
 
         const QString path = window.folder.filePath(u"many.log"_s);
         window.dialogs.file_answers << path;
-        window.velquin->save_log();
+        window.save_log();
         QCOMPARE(read_all(path), (expected + u'\n' + author_info()).toUtf8());
     }
 
@@ -137,7 +137,7 @@ private slots:
         const QString path = window.folder.filePath(QStringLiteral("run.log"));
         window.dialogs.file_answers << path;
 
-        window.velquin->save_log();
+        window.save_log();
 
         QCOMPARE(read_all(path), expected_before_about + author_info().toUtf8());
         QCOMPARE(window.dialogs.file_requests.size(), 1);
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QString, pane);
         WindowFixture window;
         type_into_pane(window, pane);
-        window.velquin->save_log();
+        window.save_log();
         QCOMPARE(window.dialogs.file_requests.size(), 0);
         QCOMPARE(window.dialogs.boxes.size(), 1);
         QCOMPARE(window.dialogs.boxes.constFirst().kind, Dialogs::Box::Warning);
@@ -178,7 +178,7 @@ private slots:
         WindowFixture window;
         type_into_pane(window, QStringLiteral("result\n"));
         window.dialogs.file_answers << QString();
-        window.velquin->save_log();
+        window.save_log();
         QCOMPARE(window.dialogs.file_requests.size(), 1);
         QVERIFY(window.dialogs.boxes.isEmpty());
         QCOMPARE(window.pane(), QStringLiteral("result\n"));
@@ -190,7 +190,7 @@ private slots:
         type_into_pane(window, QStringLiteral("result\n"));
         window.dialogs.file_answers
             << window.folder.filePath(QStringLiteral("missing/dir/run.log"));
-        window.velquin->save_log();
+        window.save_log();
 
         QCOMPARE(window.dialogs.boxes.size(), 1);
         const auto box = window.dialogs.boxes.constFirst();
@@ -219,7 +219,7 @@ private slots:
         small.rlim_cur = 4096;
         const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        window.velquin->save_log();
+        window.save_log();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous_handler);
 

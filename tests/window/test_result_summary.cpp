@@ -1,4 +1,5 @@
 #include "calc/run_verdict.h"
+#include "window/verdict_words.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "window/result_summary.h"
@@ -99,7 +100,7 @@ private slots:
         ResultSummary summary;
         summary.resize(480, 480);
         const XtbResult result = result_of(fixture);
-        summary.show_result(run_verdict(exited(exit_code), result), result);
+        summary.show_result(verdict_words(run_verdict(exited(exit_code), result), result), result);
 
         QCOMPARE(summary.plain_text(), text);
         // What the labels show is what the text says, line by line.
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(!copy->isEnabled());
 
         const XtbResult result = result_of(u"opt_ethanol.out"_s);
-        summary.show_result(run_verdict(exited(0), result), result);
+        summary.show_result(verdict_words(run_verdict(exited(0), result), result), result);
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), summary.plain_text());
@@ -136,7 +137,7 @@ private slots:
         ResultSummary summary;
         XtbResult result;
         result.last_cycle = OptimisationCycle{3, -11.3943101, 0.0035998};
-        summary.show_result(run_verdict({RunEnd::Kind::Exited, 1, true, {}}, result), result);
+        summary.show_result(verdict_words(RunVerdict::stopped(), result), result);
         QCOMPARE(summary.plain_text(), u"结论：计算已停止\n几何优化：进行到第 3 步\n"_s);
     }
 };

@@ -68,7 +68,7 @@ struct Panel
     ResultsPanel panel{dialogs};
 };
 
-const RunVerdict finished{RunVerdict::Outcome::Completed, u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
 
 // What xtb's recorded output `name` tells the reader: its events and its result.
 struct Read

@@ -41,14 +41,14 @@ struct ResultsWindow : WindowFixture
         const QString path = in_run(fixture.section(u'/', -1));
         QVERIFY(QFile::copy(fixtures + u'/' + fixture, path));
         dialogs.file_answers << path;
-        velquin->open_file_dialog();
+        velquin->input().open_dialog();
     }
 
     void run_to_end(const QString &task)
     {
         combo("task_combo")->setCurrentText(task);
         widget<QPushButton>("run_button")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(velquin->session().state() == RunState::Idle, xtb_timeout_ms);
     }
 
     QString caption() { return widget<QLabel>("structure_caption")->text(); }
@@ -166,7 +166,7 @@ private slots:
         offer->click();
 
         const QString displaced = window.in_run(u"xtbhess.xyz"_s);
-        QCOMPARE(window.velquin->selected_file(), displaced);
+        QCOMPARE(window.velquin->input().path(), displaced);
         QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: xtbhess.xyz"_s);
         QVERIFY(window.pane().endsWith(u"已选择文件: xtbhess.xyz\n"_s));
         QCOMPARE(window.caption(), u"输入结构：xtbhess.xyz"_s);
@@ -211,12 +211,12 @@ private slots:
         window.widget<QPushButton>("run_button")->click();
 
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->frame_count() > 0
-                || window.velquin->run_control().state() == RunState::Idle,
+                || window.velquin->session().state() == RunState::Idle,
             xtb_timeout_ms);
-        QCOMPARE(window.velquin->run_control().state(), RunState::Running);
+        QCOMPARE(window.velquin->session().state(), RunState::Running);
         QCOMPARE(window.caption(), u"MD 轨迹（xtb.trj）"_s);
         QTRY_VERIFY_WITH_TIMEOUT(
-            window.velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+            window.velquin->session().state() == RunState::Idle, xtb_timeout_ms);
 
         QCOMPARE(window.status(), u"计算完成"_s);
         QCOMPARE(window.player()->frame_count(), frames_in(window.in_run(u"xtb.trj"_s)));

@@ -28,14 +28,14 @@ struct RunFixture : WindowFixture
         input = folder.filePath(u"run/"_s + fixture);
         QFile::copy(fixtures + u'/' + fixture, input);
         dialogs.file_answers << input;
-        velquin->open_file_dialog();
+        velquin->input().open_dialog();
     }
 
     QPushButton *button() { return widget<QPushButton>("run_button"); }
     QString run_folder() const { return folder.filePath(u"run"_s); }
     bool idle() { return button()->text() == u"运行计算"_s; }
     // No program of the calculation is left, a stopped one included.
-    bool all_ended() { return velquin->run_control().state() == RunState::Idle; }
+    bool all_ended() { return velquin->session().state() == RunState::Idle; }
 
     // Presses the run button and waits until the run has given the button back.
     void run_to_end()
@@ -102,7 +102,7 @@ private slots:
             = window.run_folder() + QDir::separator() + u"water_converted.xyz"_s;
         QVERIFY(window.pane().startsWith(u"运行命令: xtb "_s + converted + u" --gfn 2"_s));
         QCOMPARE(window.status(), u"计算完成"_s);
-        QCOMPARE(window.velquin->selected_file(), window.input);
+        QCOMPARE(window.velquin->input().path(), window.input);
     }
 
     void runs_that_end_before_xtb_starts_data()
@@ -197,7 +197,7 @@ private slots:
     {
         WindowFixture window;
         window.dialogs.file_answers << window.folder.filePath(u"gone/water.xyz"_s);
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
         auto *button = window.widget<QPushButton>("run_button");
         button->click();
         QTRY_COMPARE(button->text(), u"运行计算"_s);

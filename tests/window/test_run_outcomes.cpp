@@ -37,13 +37,13 @@ struct OutcomeWindow : WindowFixture
     void select(const QString &path)
     {
         dialogs.file_answers << path;
-        velquin->open_file_dialog();
+        velquin->input().open_dialog();
     }
 
     void run_to_end()
     {
         widget<QPushButton>("run_button")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(velquin->run_control().state() == RunState::Idle, xtb_timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(velquin->session().state() == RunState::Idle, xtb_timeout_ms);
     }
 
     // The energy of xtb's final box, "| TOTAL ENERGY  -1.209232312857 Eh |".

@@ -155,10 +155,10 @@ private slots:
             = run_folder + (state == State::Converting ? u"/water.pdb"_s : u"/water.xyz"_s);
         QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, input));
         window.dialogs.file_answers << input;
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
         window.combo("export_combo")->setCurrentText(u"mol"_s);
         auto *button = window.widget<QPushButton>("run_button");
-        const RunControl &runs = window.velquin->run_control();
+        const CalculationSession &runs = window.velquin->session();
         const auto state_is = [&](RunState wanted) { return runs.state() == wanted; };
 
         switch (state) {
@@ -192,20 +192,19 @@ private slots:
             button->click();
             break;
         case Action::StopPress:
-            window.velquin->stop_calculation();
+            window.press_stop();
             break;
         case Action::TaskChange:
-            window.combo("task_combo")->setCurrentText(u"sp"_s);
-            window.velquin->on_task_change();
+            window.write_task(u"sp"_s);
             break;
         case Action::DialogPick:
             window.dialogs.file_answers << other;
-            window.velquin->open_file_dialog();
-            QCOMPARE(window.velquin->selected_file(), other);
+            window.velquin->input().open_dialog();
+            QCOMPARE(window.velquin->input().path(), other);
             break;
         case Action::Drop:
-            window.velquin->handle_drop({dropped});
-            QCOMPARE(window.velquin->selected_file(), dropped);
+            window.velquin->input().take_drop({dropped});
+            QCOMPARE(window.velquin->input().path(), dropped);
             break;
         case Action::DrawPress:
             window.widget<QPushButton>("draw_button")->click();
@@ -213,7 +212,7 @@ private slots:
             break;
         case Action::SaveLog:
             window.dialogs.file_answers << window.folder.filePath(u"run.log"_s);
-            window.velquin->save_log();
+            window.save_log();
             break;
         case Action::Close: {
             // The window goes with its programs: nothing of it is left running or called back.

@@ -39,7 +39,7 @@ QList<QUrl> files(const QStringList &paths)
 void run_and_wait(WindowFixture &window)
 {
     window.widget<QPushButton>("run_button")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.velquin->run_control().state() == RunState::Idle, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.velquin->session().state() == RunState::Idle, 60000);
 }
 
 } // namespace
@@ -76,7 +76,7 @@ private slots:
             (QStringList{u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s,
                 u"MOL文件 (*.mol)"_s, u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s,
                 u"所有文件 (*.*)"_s}));
-        QCOMPARE(window.velquin->selected_file(), u"/data/water.pdb"_s);
+        QCOMPARE(window.velquin->input().path(), u"/data/water.pdb"_s);
         QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: water.pdb"_s);
         QCOMPARE(window.pane(), u"已选择文件: water.pdb\n"_s);
     }
@@ -93,9 +93,9 @@ private slots:
     {
         WindowFixture window;
         window.dialogs.file_answers << u"/data/first.xyz"_s << QString();
-        window.velquin->open_file_dialog();
-        window.velquin->open_file_dialog();
-        QCOMPARE(window.velquin->selected_file(), u"/data/first.xyz"_s);
+        window.velquin->input().open_dialog();
+        window.velquin->input().open_dialog();
+        QCOMPARE(window.velquin->input().path(), u"/data/first.xyz"_s);
         QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: first.xyz"_s);
         QCOMPARE(window.pane(), u"已选择文件: first.xyz\n"_s);
         QVERIFY(window.dialogs.boxes.isEmpty());
@@ -105,8 +105,8 @@ private slots:
     {
         WindowFixture window;
         window.dialogs.file_answers << u"/data/a.xyz"_s << u"/data/a.xyz"_s;
-        window.velquin->open_file_dialog();
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
+        window.velquin->input().open_dialog();
         QCOMPARE(window.pane(), u"已选择文件: a.xyz\n已选择文件: a.xyz\n"_s);
     }
 
@@ -144,15 +144,15 @@ private slots:
         QFETCH(bool, warned);
         WindowFixture window;
         window.dialogs.file_answers << u"/data/earlier.xyz"_s;
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
 
         const QString earlier_pane = window.pane();
         if (dropped.isEmpty())
-            window.velquin->handle_drop({}); // no path at all
+            window.velquin->input().take_drop({}); // no path at all
         else
             QVERIFY(drop_on(window.widget<QWidget>(target.toLatin1().constData()), files(dropped)));
 
-        QCOMPARE(window.velquin->selected_file(), selected);
+        QCOMPARE(window.velquin->input().path(), selected);
         QCOMPARE(window.widget<QLabel>("file_label")->text(),
             u"已选择文件: "_s + QFileInfo(selected).fileName());
         QCOMPARE(window.pane(), pane);
@@ -191,14 +191,14 @@ private slots:
         WindowFixture window;
         const QString before = QDir::currentPath();
         QDir::setCurrent(window.folder.path());
-        window.velquin->open_files(arguments);
+        window.velquin->input().take_arguments(arguments);
         QDir::setCurrent(before);
 
         // The selection is absolute, as the dialog's is, since a run changes the current folder.
         const QString expected = selected.isEmpty()
             ? QString()
             : QDir(window.folder.path()).absoluteFilePath(selected);
-        QCOMPARE(window.velquin->selected_file(), expected);
+        QCOMPARE(window.velquin->input().path(), expected);
         QCOMPARE(window.widget<QLabel>("file_label")->text(),
             expected.isEmpty() ? u"点击选择或拖放文件到这里"_s
                                : u"已选择文件: "_s + QFileInfo(expected).fileName());
@@ -216,7 +216,7 @@ private slots:
         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &text, Qt::LeftButton, {});
         QCoreApplication::sendEvent(window.widget<QWidget>("file_label"), &enter);
         QVERIFY(!enter.isAccepted());
-        QCOMPARE(window.velquin->selected_file(), QString());
+        QCOMPARE(window.velquin->input().path(), QString());
         QCOMPARE(window.pane(), QString());
     }
 
@@ -227,7 +227,7 @@ private slots:
         auto *button = window.widget<QWidget>("draw_button");
         QVERIFY(!drop_on(window.widget<QWidget>("drop_frame"), files({u"/data/mol.pdb"_s}),
             QPointF(button->geometry().center())));
-        QCOMPARE(window.velquin->selected_file(), QString());
+        QCOMPARE(window.velquin->input().path(), QString());
     }
 
     void conversion_with_obabel_writes_xyz_beside_the_input()
@@ -236,7 +236,7 @@ private slots:
         const QString input = window.folder.filePath(u"MOL.PDB"_s);
         QVERIFY(QFile::copy(fixtures + u"/water.pdb"_s, input));
         window.dialogs.file_answers << input;
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
         FakePrograms fake;
         fake.add(u"xtb"_s, "exit 0\n");
 
@@ -256,7 +256,7 @@ private slots:
         const QString input = window.folder.filePath(u"slow.pdb"_s);
         QVERIFY(QFile::copy(fixtures + u"/water.pdb"_s, input));
         window.dialogs.file_answers << input;
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
         FakePrograms fake;
         fake.add(u"obabel"_s, "sleep 0.5\nexit 1\n");
         auto *button = window.widget<QPushButton>("run_button");
@@ -292,7 +292,7 @@ private slots:
         file.write(content.toUtf8());
         file.close();
         window.dialogs.file_answers << input;
-        window.velquin->open_file_dialog();
+        window.velquin->input().open_dialog();
         const QByteArray saved_path = qgetenv("PATH");
         if (!obabel_on_path)
             qputenv("PATH", window.folder.path().toLocal8Bit());

@@ -1,6 +1,7 @@
 #include "drawing/drawing_server.h"
 #include "support/files.h"
 #include "support/window_fixture.h"
+#include "window/drawing_launcher.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(velquin.ready());
         QCOMPARE(velquin.work_dir(), top.filePath(expected));
         QVERIFY(QFileInfo(velquin.work_dir()).isDir());
-        velquin.open_molecule_drawer();
+        root.findChild<DrawingLauncher *>()->launch();
         QCOMPARE(bridge.servers, QList{folders});
         QCOMPARE(drawing_settings(bridge.servers.constFirst()).work_dir, velquin.work_dir());
     }

@@ -3,6 +3,7 @@
 #include "calc/xtb_output_text.h"
 #include "chem/xyz.h"
 #include "support/files.h"
+#include "window/session_words.h"
 
 #include <QTest>
 
@@ -22,7 +23,7 @@ std::optional<double> energy_xtb_found(const QString &name)
 
 } // namespace
 
-class TestStructureCheck : public QObject
+class TestRefusalWords : public QObject
 {
     Q_OBJECT
 
@@ -128,7 +129,9 @@ private slots:
         QCOMPARE(energy_xtb_found(u"sp_dichloromethane_%1.out"_s.arg(variant)) == plain,
             refusal.isEmpty());
 
-        QCOMPARE(check_structure(xyz, u"in.xyz"_s, arguments), refusal);
+        const std::optional<StructureRefusal> refused
+            = check_structure(xyz, u"in.xyz"_s, arguments);
+        QCOMPARE(refused ? refusal_words(*refused) : QString(), refusal);
         if (refusal.isEmpty()) {
             const XyzRead read = read_xyz(xyz);
             QCOMPARE(read.frames.size(), 1);
@@ -147,9 +150,11 @@ private slots:
         QFETCH(QString, refusal);
         QStringList arguments{u"xtb"_s, u"in.xyz"_s, u"--gfn"_s, u"2"_s, u"--chrg"_s};
         arguments << charge.split(u' ') << u"--uhf"_s << uhf;
-        QCOMPARE(check_structure(xyz, u"in.xyz"_s, arguments), refusal);
+        const std::optional<StructureRefusal> refused
+            = check_structure(xyz, u"in.xyz"_s, arguments);
+        QCOMPARE(refused ? refusal_words(*refused) : QString(), refusal);
     }
 };
 
-QTEST_MAIN(TestStructureCheck)
-#include "test_structure_check.moc"
+QTEST_MAIN(TestRefusalWords)
+#include "test_refusal_words.moc"

@@ -1,16 +1,18 @@
-// The output pane, its queue, and saving the log.
-#include "window/dialogs.h"
-#include "window/output_log.h"
-#include "window/velquin.h"
+#include "window/output_pane.h"
 
-#include <QComboBox>
-#include <QPlainTextEdit>
+#include "window/dialogs.h"
+#include "window/form_widgets.h"
+#include "window/output_log.h"
+#include "window/text_area.h"
+
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -37,40 +39,58 @@ QTextCharFormat unshaped_text()
 
 } // namespace
 
-void Velquin::output(const QString &message)
+OutputPane::OutputPane(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
 {
-    queue_output(message);
-    update_output_once();
+    setObjectName(u"output_frame"_s);
+    auto *layout = column(this, {5, 5, 5, 0});
+    m_text = new TextArea(50, 40);
+    m_text->setObjectName(u"output_text"_s);
+    m_text->setAccessibleName(u"计算输出"_s);
+    layout->addWidget(m_text, 1);
+    auto *save_button = new QPushButton(u"保存日志"_s);
+    save_button->setObjectName(u"save_button"_s);
+    layout->addSpacing(5);
+    layout->addWidget(save_button, 0, Qt::AlignHCenter);
+    layout->addSpacing(5);
+    connect(save_button, &QPushButton::clicked, this, &OutputPane::save_requested);
 }
 
-void Velquin::show_run_lines(const QString &text)
+void OutputPane::show_text(const QString &text)
 {
-    queue_output(text);
+    queue(text);
+    flush();
+}
+
+void OutputPane::stream(const QString &text)
+{
+    queue(text);
     qsizetype waiting = 0;
-    for (const QString &queued : std::as_const(output_queue))
+    for (const QString &queued : std::as_const(m_queue))
         waiting += queued.size();
     // A fast stream keeps the event loop too busy for timers to come on time, so a read that
     // finds the last update long enough ago makes the next one itself.
-    if (waiting >= pane_update_chars || !m_pane_updated.isValid()
-        || m_pane_updated.hasExpired(pane_update_ms)) {
-        update_output_once();
+    if (waiting >= pane_update_chars || !m_updated.isValid()
+        || m_updated.hasExpired(pane_update_ms)) {
+        flush();
         return;
     }
-    if (std::exchange(m_pane_update_due, true))
+    if (std::exchange(m_update_due, true))
         return;
-    QTimer::singleShot(pane_update_ms, &m_runs, [this] {
-        m_pane_update_due = false;
-        update_output_once();
+    QTimer::singleShot(pane_update_ms, this, [this] {
+        m_update_due = false;
+        flush();
     });
 }
 
-void Velquin::update_output_once()
+void OutputPane::flush()
 {
-    if (output_queue.isEmpty())
+    if (m_queue.isEmpty())
         return;
     // One insertion and one scroll however many texts are pending: per-text insertion is what
     // makes a pane fall behind a fast-writing program.
-    QString text = output_queue.join(QString());
+    QString text = m_queue.join(QString());
     // The document spends microseconds on every paragraph it creates, most of the cost of a
     // flood of short lines, while a long paragraph is costly to lay out. So up to
     // `lines_per_paragraph` lines share a paragraph, broken by line separators, and the last line
@@ -85,35 +105,38 @@ void Velquin::update_output_once()
     // The program's output is kept out of the undo history: recording it costs a tenth of the
     // insertion time and memory for every line, and an undo would erase xtb's lines. Turning the
     // history off empties it, so the user's own edits can be undone until the next output.
-    QTextDocument *document = output_text->document();
+    QTextDocument *document = m_text->document();
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(text, unshaped_text());
     document->setUndoRedoEnabled(true);
-    output_queue.clear();
-    m_pane_updated.start();
-    QScrollBar *bar = output_text->verticalScrollBar();
+    m_queue.clear();
+    m_updated.start();
+    QScrollBar *bar = m_text->verticalScrollBar();
     bar->setValue(bar->maximum());
 }
 
-QString Velquin::task() const
+void OutputPane::clear()
 {
-    return task_combo->currentText();
+    m_text->clear();
+    m_queue.clear();
 }
 
-void Velquin::save_log()
+QString OutputPane::text() const
 {
-    const std::optional<QString> log
-        = assemble_log(output_text->toPlainText(), task(), md_text->toPlainText(), author_info);
+    return m_text->toPlainText();
+}
+
+void OutputPane::save_log(const QString &task, const QString &md_text)
+{
+    const std::optional<QString> log = assemble_log(text(), task, md_text, author_info());
     if (!log) {
-        m_dialogs.show_box(
-            Dialogs::Box::Warning, QStringLiteral("提示"), QStringLiteral("不写点什么再保存吗？"));
+        m_dialogs.show_box(Dialogs::Box::Warning, u"提示"_s, u"不写点什么再保存吗？"_s);
         return;
     }
-    const QString path = m_dialogs.save_file(QStringLiteral("保存日志"),
-        {QStringLiteral("Log Files (*.log)"), QStringLiteral("所有文件 (*.*)")},
-        QStringLiteral(".log"));
+    const QString path = m_dialogs.save_file(
+        u"保存日志"_s, {u"Log Files (*.log)"_s, u"所有文件 (*.*)"_s}, u".log"_s);
     if (path.isEmpty())
         return;
 
@@ -125,11 +148,9 @@ void Velquin::save_log()
         && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
-        m_dialogs.show_box(
-            Dialogs::Box::Error, QStringLiteral("ERROR"), u"保存日志失败：\n"_s + reason);
-        output(u"ERROR: 保存日志失败："_s + reason + u'\n');
+        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"保存日志失败：\n"_s + reason);
+        show_text(u"ERROR: 保存日志失败："_s + reason + u'\n');
         return;
     }
-    m_dialogs.show_box(
-        Dialogs::Box::Information, QStringLiteral("Success"), u"日志已保存到 "_s + path);
+    m_dialogs.show_box(Dialogs::Box::Information, u"Success"_s, u"日志已保存到 "_s + path);
 }

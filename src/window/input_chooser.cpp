@@ -1,0 +1,101 @@
+#include "window/input_chooser.h"
+
+#include "tools/obabel.h"
+#include "window/dialogs.h"
+#include "window/file_area.h"
+#include "window/form_widgets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
+    : QGroupBox(u"选择文件"_s, parent)
+    , m_dialogs(dialogs)
+{
+    setObjectName(u"drop_frame"_s);
+    auto *area = column(this, {});
+    auto *content_frame = new QFrame;
+    content_frame->setObjectName(u"drop_content"_s);
+    area->addWidget(content_frame);
+    auto *content = column(content_frame, {10, 20, 10, 20});
+    m_file_label = new QLabel(u"点击选择或拖放文件到这里"_s);
+    m_file_label->setObjectName(u"file_label"_s);
+    content->addSpacing(10);
+    content->addWidget(m_file_label, 0, Qt::AlignHCenter);
+    content->addSpacing(10);
+    auto *tip_label = new QLabel(u"obabel支持格式的都可以"_s);
+    tip_label->setObjectName(u"tip_label"_s);
+    QPalette grey = tip_label->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    tip_label->setPalette(grey);
+    content->addWidget(tip_label, 0, Qt::AlignHCenter);
+
+    m_events = new FileAreaEvents(
+        [this] { open_dialog(); }, [this](const QStringList &paths) { take_drop(paths); }, this);
+    for (QWidget *target : {static_cast<QWidget *>(this), static_cast<QWidget *>(content_frame),
+             static_cast<QWidget *>(m_file_label), static_cast<QWidget *>(tip_label)})
+        m_events->watch(target);
+}
+
+void InputChooser::add_button(QWidget *button)
+{
+    auto *area = static_cast<QBoxLayout *>(layout());
+    area->addSpacing(5);
+    area->addWidget(button, 0, Qt::AlignHCenter);
+    area->addSpacing(5);
+    m_events->exclude(button);
+}
+
+void InputChooser::open_dialog()
+{
+    const QString path = m_dialogs.open_file(u"选择分子结构文件"_s,
+        {u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s, u"MOL文件 (*.mol)"_s,
+            u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s, u"所有文件 (*.*)"_s});
+    if (!path.isEmpty())
+        take(path);
+}
+
+void InputChooser::take_drop(const QStringList &paths)
+{
+    if (paths.size() > 1) {
+        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, u"一次只能算一个啦"_s);
+        emit message(u"警告: 一次只能算一个啦\n"_s);
+    } else if (paths.size() == 1) {
+        take(paths.constFirst());
+    }
+}
+
+void InputChooser::take_arguments(const QStringList &paths)
+{
+    // The dialog hands back clean absolute paths; a run later changes the current folder.
+    QStringList absolute;
+    for (const QString &path : paths)
+        absolute << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    take_drop(absolute);
+}
+
+void InputChooser::take(const QString &path)
+{
+    m_path = path;
+    m_file_label->setText(u"已选择文件: "_s + base_name(path));
+    emit message(u"已选择文件: "_s + base_name(path) + u'\n');
+    emit chosen(path);
+}
+
+bool InputChooser::take_drawn(const QString &xyz_path)
+{
+    if (xyz_path.isEmpty() || !QFileInfo::exists(xyz_path))
+        return false;
+    m_path = xyz_path;
+    const QString name = base_name(xyz_path);
+    m_file_label->setText(u"已选择文件: "_s + name);
+    emit chosen(xyz_path);
+    emit message(u"已导入绘制的分子: "_s + name
+        + u"\n提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"_s
+        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s);
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "window/md_panel.h"
+
+#include "window/form_widgets.h"
+#include "window/md_default.h"
+#include "window/text_area.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+MdPanel::MdPanel(QWidget *parent)
+    : QGroupBox(u"MD 输入参数"_s, parent)
+    , m_default(default_md_input())
+{
+    setObjectName(u"md_frame"_s);
+    hide();
+    auto *layout = column(this, {5, 5, 5, 5});
+    m_text = new TextArea(40, 15);
+    m_text->setObjectName(u"md_text"_s);
+    label_editor(m_text, u"MD 输入参数"_s);
+    layout->addWidget(m_text);
+}
+
+QString MdPanel::text() const
+{
+    return m_text->toPlainText();
+}
+
+void MdPanel::follow_task(const QString &task)
+{
+    if (task == u"md"_s) {
+        show();
+        m_text->setPlainText(m_default);
+        emit message(u"已加载md.inp\n您可以在下方编辑MD参数。\n"_s);
+    } else {
+        hide();
+        emit message(u"非MD任务已选择。\n"_s);
+    }
+}

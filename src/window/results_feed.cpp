@@ -1,0 +1,57 @@
+#include "window/results_feed.h"
+
+#include "calc/calculation_session.h"
+#include "tools/obabel.h"
+#include "window/results_panel.h"
+#include "window/run_progress.h"
+#include "window/verdict_words.h"
+
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, RunProgress &progress,
+    QTabWidget &tabs, QObject *parent)
+    : QObject(parent)
+    , m_results(results)
+    , m_tabs(tabs)
+{
+    connect(&session, &CalculationSession::run_started, this,
+        [this, &progress](const RunReport &report) {
+            if (!report.xyz_file.isEmpty())
+                show_input(report.xyz_file);
+            m_results.begin_run();
+            progress.begin();
+            set_title(u"结果"_s);
+        });
+    connect(
+        &session, &CalculationSession::progress, this, [this, &progress](const XtbEvent &event) {
+            m_results.on_event(event);
+            progress.on_event(event);
+        });
+    connect(&session, &CalculationSession::frames, this,
+        [this, &progress](const QList<XyzFrame> &frames, int first_index, const QString &path) {
+            m_results.on_md_frames(frames, first_index, path);
+            progress.on_md_frame(first_index + int(frames.size()) - 1);
+        });
+    connect(
+        &session, &CalculationSession::xtb_ended, this, [this, &progress](const RunReport &report) {
+            progress.finish();
+            const VerdictWords words = verdict_words(report.verdict, report.result);
+            m_results.show_result(words, report.result, report.results);
+            set_title(u"结果 · "_s + words.headline);
+        });
+}
+
+void ResultsFeed::show_input(const QString &path)
+{
+    if (path.toLower().endsWith(u".xyz"_s))
+        m_results.show_input(base_name(path), read_structure(path));
+    else
+        m_results.show_input(base_name(path), {std::nullopt, u"计算开始时转换为 XYZ 后显示"_s});
+}
+
+void ResultsFeed::set_title(const QString &title)
+{
+    m_tabs.setTabText(m_tabs.indexOf(&m_results), title);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class CalculationSession;
+class QTabWidget;
+class ResultsPanel;
+class RunProgress;
+
+// Follows the session's calculation in the result views: the chart, trajectory and progress
+// while xtb runs, the summary, structure and frequencies when it ends, and the result tab's
+// title with the verdict.
+class ResultsFeed final : public QObject
+{
+    Q_OBJECT
+
+public:
+    ResultsFeed(CalculationSession &session, ResultsPanel &results, RunProgress &progress,
+        QTabWidget &tabs, QObject *parent = nullptr);
+
+    // Shows the structure file chosen as input, or why it cannot be shown yet.
+    void show_input(const QString &path);
+
+private:
+    void set_title(const QString &title);
+
+    ResultsPanel &m_results;
+    QTabWidget &m_tabs;
+};

@@ -1,0 +1,70 @@
+#include "window/run_bar.h"
+
+#include "window/run_progress.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool stops(RunState state)
+{
+    return state == RunState::Running || state == RunState::Exporting;
+}
+
+} // namespace
+
+RunBar::RunBar(QWidget *parent)
+    : QFrame(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    setObjectName(u"run_bar"_s);
+    m_run = new QPushButton(u"运行计算"_s);
+    m_run->setObjectName(u"run_button"_s);
+    row->addSpacing(5);
+    row->addWidget(m_run);
+    m_status = new QLabel(u"等待任务..."_s);
+    m_status->setObjectName(u"status_label"_s);
+    row->addWidget(m_status);
+    m_progress = new RunProgress;
+    m_progress->setObjectName(u"run_progress"_s);
+    // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
+    row->addWidget(m_progress, 1);
+    row->addStretch();
+    m_fetch = new QPushButton(u"取回集群作业结果"_s);
+    m_fetch->setObjectName(u"fetch_button"_s);
+    m_fetch->hide();
+    row->addWidget(m_fetch);
+
+    connect(m_run, &QPushButton::clicked, this, [this] {
+        if (stops(m_state))
+            emit stop_pressed();
+        else
+            emit run_pressed();
+    });
+    connect(m_fetch, &QPushButton::clicked, this, &RunBar::fetch_pressed);
+}
+
+void RunBar::show_state(RunState state)
+{
+    m_state = state;
+    m_run->setText(stops(state) ? u"停止计算"_s : u"运行计算"_s);
+    // The conversion cannot be stopped, and a second press must not start another.
+    m_run->setEnabled(state != RunState::Converting);
+    m_fetch->setEnabled(state == RunState::Idle || state == RunState::Stopping);
+}
+
+void RunBar::set_status(const QString &text)
+{
+    m_status->setText(text);
+}
+
+void RunBar::offer_fetch(bool jobs_waiting)
+{
+    m_fetch->setVisible(jobs_waiting);
+}
