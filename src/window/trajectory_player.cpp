@@ -46,6 +46,8 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     m_step->setAccessibleName(u"播放步长"_s);
     m_step->setToolTip(u"播放时每隔几帧放一帧；“自动”让全程在一分钟内放完"_s);
     m_duration->setObjectName(u"playing_duration"_s);
+    // In a narrow window the duration wraps rather than widening the page.
+    m_duration->setWordWrap(true);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "window/placement.h"
 #include "window/results_panel.h"
 #include "window/run_progress.h"
+#include "window/verdict_words.h"
 
 #include <QDir>
 #include <QLabel>
@@ -121,8 +122,7 @@ private slots:
         const QSize size = window.root.size();
         XtbOutputReader reader;
         reader.feed_text(xtb_output_text::pane_text(u"ohess_ammonia_planar.out"_s));
-        const RunVerdict finished{
-            RunVerdict::Outcome::Completed, u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+        const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
         window.widget<ResultsPanel>("results")->show_result(finished, reader.result(),
             results_in(window.folder.path(), {u"ammonia_planar_ohess"_s, u"ethanol_opt"_s}));
         window.widget<QTabWidget>("result_tabs")->setCurrentIndex(1);

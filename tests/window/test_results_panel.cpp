@@ -303,8 +303,7 @@ private slots:
         const RunFiles snapshot(folder.path(), run_result_files());
         QVERIFY(write_file(folder.filePath(u"xtbopt.log"_s),
             xtb_output_text::fixture_bytes(u"opt_caffeine_stopped.log"_s)));
-        const RunVerdict stopped{
-            RunVerdict::Outcome::Stopped, u"计算已停止"_s, {}, {}, u"计算已停止"_s, {}};
+        const VerdictWords stopped{u"计算已停止"_s, {}, {}, u"计算已停止"_s, {}};
 
         window.panel.show_result(stopped, read.result, read_run_results(folder.path(), snapshot));
 
