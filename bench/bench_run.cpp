@@ -1,12 +1,13 @@
 // Measures, offscreen, one frame of a large structure in the structure view, and calculations
 // run through the real window: how fast a flood of output reaches the pane, how long the window
 // stops responding meanwhile, the memory it takes, what the output reader and the live chart add
-// to a flood, how long the chart holds the window up, and what the window adds to a real xtb run.
+// to a flood, how long the chart holds the window up, what the window adds to a real xtb run,
+// and the memory a long MD trajectory takes and how fast its frames are scrubbed through.
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
-// Names given on the command line (structure, streaming, parser, reader, chart, real, history)
-// measure those figures only.
+// Names given on the command line (structure, streaming, parser, reader, chart, real, history,
+// trajectory) measure those figures only.
 #include "fake_lines.h"
 #include "fake_optimisation.h"
 #include "history_bench.h"
@@ -15,6 +16,7 @@
 #include "real_run_bench.h"
 #include "streaming_bench.h"
 #include "structure_bench.h"
+#include "trajectory_bench.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -31,6 +33,8 @@ constexpr int chart_rounds = 9;
 constexpr int real_run_pairs = 11;
 constexpr int history_earlier_runs = 1000;
 constexpr int history_pairs = 21;
+constexpr int few_md_frames = 1000;
+constexpr int many_md_frames = 100000;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -50,6 +54,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QTextStream out(stdout);
     const QStringList chosen = application.arguments().mid(1);
+    if (chosen.size() == 2 && chosen[0] == u"trajectory-child"_s)
+        return follow_trajectory_child(QStringLiteral(BENCH_FAKE_MD), chosen[1].toInt());
     const auto wanted
         = [&chosen](const QString &name) { return chosen.isEmpty() || chosen.contains(name); };
     int status = 0;
@@ -133,6 +139,25 @@ int main(int argc, char *argv[])
             << " ms), the \"结果\" tab in front while the chart follows " << chart->cycles
             << " optimisation cycles, " << paced_cycles_per_ms << " a millisecond; "
             << fixed(chart->detached_median_ms, 1) << " ms with the reader detached\n";
+        out.flush();
+    }
+
+    if (wanted(u"trajectory"_s)) {
+        const QString self = application.applicationFilePath();
+        const std::optional<TrajectoryFollowed> few = follow_trajectory(self, few_md_frames);
+        const std::optional<TrajectoryFollowed> many = follow_trajectory(self, many_md_frames);
+        if (!few || !many || few->frames != few_md_frames || many->frames != many_md_frames) {
+            out << "trajectory memory: the long MD was not followed as it should\n";
+            return 1;
+        }
+        out << "trajectory memory: " << fixed(many->peak_memory_bytes / few->peak_memory_bytes, 3)
+            << " (target at most 1.2) the window's peak following " << many_md_frames
+            << " MD frames " << fixed(many->peak_memory_bytes / 1e6, 1) << " MB / following "
+            << few_md_frames << " frames " << fixed(few->peak_memory_bytes / 1e6, 1) << " MB\n";
+        out << "trajectory scrubbing: " << fixed(many->scrub_median_ms, 2)
+            << " ms a frame, the longest " << fixed(many->scrub_longest_ms, 2)
+            << " ms (target under 16 ms), the slider moved across " << many_md_frames
+            << " frames, each read from xtb.trj and drawn\n";
         out.flush();
     }
 

@@ -50,8 +50,9 @@ signals:
     // xtb is about to start: the report names the structure, the folder and the command.
     void run_started(const RunReport &report);
     void progress(const XtbEvent &event);
-    // Whole frames of an MD trajectory, `first_index` being the first one's place.
-    void frames(const QList<XyzFrame> &frames, int first_index);
+    // Whole frames of an MD trajectory, the file at `path`, `first_index` being the first one's
+    // place.
+    void frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
     // xtb has ended or was stopped: the report has the verdict and the results; an export may
     // follow.
     void xtb_ended(const RunReport &report);

@@ -64,18 +64,17 @@ private:
 };
 
 // The whole frames of the optimisation log. A stopped run may have left its last frame
-// half-written; the frames before it still show the path.
-QList<XyzFrame> read_path(const RunFolder &folder)
+// half-written; the frames before it still show the path. An optimisation of a single atom has
+// no cycles, and xtb leaves its log empty.
+TrajectoryFile read_path(const RunFolder &folder, const std::optional<Molecule> &optimised)
 {
-    const std::optional<QByteArray> bytes = folder.bytes(optimisation_path);
-    if (!bytes)
+    if (!folder.written(optimisation_path))
         return {};
-    TrajectoryStream stream;
-    QList<XyzFrame> frames = stream.feed(*bytes);
-    const XyzRead rest = stream.finish();
-    if (!rest.error.isEmpty())
-        folder.problem(optimisation_path, rest.error);
-    return frames + rest.frames;
+    const IndexedTrajectory path = index_trajectory(folder.path(optimisation_path));
+    const bool single_atom = optimised && optimised->atoms.size() == 1;
+    if (!path.error.isEmpty() && !(single_atom && path.trajectory.frame_count() == 0))
+        folder.problem(optimisation_path, path.error);
+    return path.trajectory;
 }
 
 } // namespace
@@ -98,7 +97,7 @@ RunResults read_run_results(const QString &folder_path, const RunFiles &written)
         else
             folder.problem(optimised_structure, read.error);
     }
-    results.optimisation_path = read_path(folder);
+    results.optimisation_path = read_path(folder, results.optimised);
 
     if (const std::optional<QByteArray> bytes = folder.bytes(vibspectrum)) {
         const VibspectrumRead rows = read_vibspectrum(*bytes);
@@ -117,6 +116,12 @@ RunResults read_run_results(const QString &folder_path, const RunFiles &written)
     if (folder.written(displaced_structure))
         results.displaced_structure = folder.path(displaced_structure);
     return results;
+}
+
+int optimisation_cycles(const XtbResult &result, const RunResults &files)
+{
+    const int frames = files.optimisation_path.frame_count();
+    return frames > 0 ? frames : result.optimisation_cycles;
 }
 
 StructureRead read_structure(const QString &xyz_path)

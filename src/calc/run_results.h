@@ -1,8 +1,9 @@
 #pragma once
 
 #include "calc/run_files.h"
+#include "calc/xtb_output.h"
 #include "chem/normal_modes.h"
-#include "chem/xyz.h"
+#include "chem/trajectory_file.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ QStringList run_result_files();
 struct RunResults
 {
     std::optional<Molecule> optimised; // xtbopt.xyz
-    QList<XyzFrame> optimisation_path; // xtbopt.log, a frame per cycle
+    TrajectoryFile optimisation_path; // xtbopt.log, a frame per cycle
     QList<NormalMode> modes; // vibspectrum, each with its displacements from g98.out
     Molecule vibrating; // the structure the modes of g98.out move; empty without g98.out
     QString displaced_structure; // the path of xtbhess.xyz: the structure moved along an
@@ -26,6 +27,11 @@ struct RunResults
 };
 
 RunResults read_run_results(const QString &folder, const RunFiles &written);
+
+// The cycles an optimisation went through, counted once for the summary and the player alike:
+// the frames of its path when the run wrote one (a stop may cut xtb's output short of the cycle
+// its log already holds), else the cycles of xtb's output.
+int optimisation_cycles(const XtbResult &result, const RunResults &files);
 
 // The structure of an XYZ file chosen as input: its first frame, or why it cannot be read.
 struct StructureRead

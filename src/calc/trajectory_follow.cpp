@@ -5,6 +5,9 @@
 namespace {
 // xtb writes a frame every few tens of milliseconds at most; the chart draws a few times a second.
 constexpr int poll_ms = 250;
+// What is read at a time: a trajectory that has grown by a hundred megabytes since the last look
+// (a cluster job's, brought back whole) passes through a quarter of a megabyte at a time.
+constexpr qint64 piece_bytes = 1 << 18;
 } // namespace
 
 TrajectoryFollow::TrajectoryFollow(QObject *parent)
@@ -45,9 +48,13 @@ void TrajectoryFollow::read_appended()
     }
     if (!file.seek(m_offset))
         return;
-    const QByteArray bytes = file.readAll();
-    m_offset += bytes.size();
-    report(m_stream.feed(bytes));
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(piece_bytes);
+        if (bytes.isEmpty())
+            return;
+        m_offset += bytes.size();
+        report(m_stream.feed(bytes));
+    }
 }
 
 void TrajectoryFollow::report(const QList<XyzFrame> &whole)
@@ -56,5 +63,5 @@ void TrajectoryFollow::report(const QList<XyzFrame> &whole)
         return;
     const int first = m_reported;
     m_reported += int(whole.size());
-    emit frames(whole, first);
+    emit frames(whole, first, m_path);
 }

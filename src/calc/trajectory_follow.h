@@ -20,8 +20,9 @@ public:
     void finish();
 
 signals:
-    // Whole frames in file order; `first_index` is the first one's place in the file from 0.
-    void frames(const QList<XyzFrame> &frames, int first_index);
+    // Whole frames of the file at `path` in file order, each with its place in the file;
+    // `first_index` is the first one's index in the file from 0.
+    void frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
 
 private:
     void read_appended();

@@ -34,13 +34,19 @@ struct MdSetup
     double step_fs = 0;
     double temperature = 0; // K, the thermostat's target
     int max_steps = 0;
-    int trajectory_every = 0; // steps between two frames of xtb.trj
+    // Steps between two frames of xtb.trj: xtb's "dump" over "step", cut to a whole number, and
+    // a frame every step when "dump" is below "step" (xtb then states 0).
+    int trajectory_every = 1;
 
     // Simulated time of a frame of xtb.trj: the first is written at step 0.
     double frame_ps(int frame_index) const
     {
         return frame_index * trajectory_every * step_fs / 1000;
     }
+
+    // The frames of xtb.trj once every step has run: at step 0 and every trajectory_every steps
+    // before the last.
+    int frames_written() const { return (max_steps + trajectory_every - 1) / trajectory_every; }
 
     friend bool operator==(const MdSetup &, const MdSetup &) = default;
 };

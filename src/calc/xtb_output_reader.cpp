@@ -279,7 +279,7 @@ std::optional<XtbEvent> XtbOutputReader::read_indented(QStringView text, qsizety
         } else if (text.startsWith("dumpstep(trj) /fs  :"_L1)) {
             // The interval in fs, then in steps.
             m_md_setup.trajectory_every
-                = whole_number_at(first_word(text.sliced(20)).second).value_or(0);
+                = std::max(1, whole_number_at(first_word(text.sliced(20)).second).value_or(1));
         }
         break;
     case u'm':

@@ -161,3 +161,31 @@ std::optional<int> atomic_number(QByteArrayView symbol)
     }
     return std::nullopt;
 }
+
+AtomLabel read_atom_label(QByteArrayView label)
+{
+    const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    AtomLabel read;
+    if (label.isEmpty() || label.contains(' ') || label.contains('\t'))
+        return read;
+    bool is_number = false;
+    const int number = label.toInt(&is_number);
+    if (is_number) {
+        read.atomic_number = element(number) ? std::optional(number) : std::nullopt;
+        return read;
+    }
+    char letters[2] = {};
+    qsizetype taken = 0;
+    qsizetype first_at = -1;
+    for (qsizetype at = 0; at < label.size() && taken < 2; ++at) {
+        if (!is_letter(label[at]))
+            continue;
+        if (taken == 0)
+            first_at = at;
+        else
+            read.letters_apart = at != first_at + 1;
+        letters[taken++] = label[at];
+    }
+    read.atomic_number = atomic_number(QByteArrayView(letters, taken));
+    return read;
+}

@@ -15,3 +15,10 @@ struct PrincipalAxes
 };
 
 PrincipalAxes principal_axes(const Molecule &molecule);
+
+// The axes that show a normal mode of `molecule` (one displacement per atom): the directions in
+// which the atoms move most first, so that a viewer that puts the first two on the screen shows
+// the largest displacements across it, and the one in which they move least along the line of
+// sight. Where the displacements leave a choice (an out-of-plane motion of a flat molecule), the
+// molecule's own extent decides.
+PrincipalAxes mode_axes(const Molecule &molecule, const QList<Vec3> &displacements);

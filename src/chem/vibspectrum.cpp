@@ -21,6 +21,12 @@ VibspectrumRead read_vibspectrum(const QByteArray &bytes)
         if (line.startsWith('$')) {
             if (read.rows.isEmpty())
                 return fail(u"第%1行之前没有振动模式"_s.arg(line_number(at)));
+            // Three rows are a single atom, which only moves as a whole; xtb lists its three
+            // translations like vibrations, and its output counts no frequency.
+            if (read.rows.size() == 3) {
+                for (VibspectrumRow &translation : read.rows)
+                    translation.is_vibration = false;
+            }
             return read;
         }
         // "mode [symmetry] wavenumber intensity IR Raman": the symmetry is blank for the

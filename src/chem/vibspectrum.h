@@ -12,7 +12,8 @@ struct VibspectrumRow
     double wavenumber = 0; // cm⁻¹; negative for an imaginary mode
     double ir_intensity = 0; // km/mol
     // xtb writes "-" as the selection rules of the translations and rotations it projected out
-    // and no symmetry label; every vibration reads "YES".
+    // and no symmetry label; every vibration reads "YES". A single atom has no vibration,
+    // whatever xtb writes.
     bool is_vibration = false;
 
     bool is_imaginary() const { return is_vibration && wavenumber < 0; }

@@ -10,21 +10,65 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QByteArray byte_order_mark = "\xEF\xBB\xBF";
+
+// A real number as Fortran reads it, and so xtb: an exponent may be written with E, D or Q, or
+// with its sign alone ("1.5-3"). Nothing else may follow it.
+std::optional<double> fortran_number(QByteArrayView field)
+{
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    qsizetype at = 0;
+    if (at < field.size() && (field[at] == '+' || field[at] == '-'))
+        ++at;
+    qsizetype digits = 0;
+    while (at < field.size() && is_digit(field[at]))
+        ++at, ++digits;
+    if (at < field.size() && field[at] == '.') {
+        ++at;
+        while (at < field.size() && is_digit(field[at]))
+            ++at, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    QByteArray number = field.first(at).toByteArray();
+    if (at < field.size()) {
+        const char letter = field[at];
+        if (QByteArrayView("EeDdQq").contains(letter))
+            ++at;
+        else if (letter != '+' && letter != '-')
+            return std::nullopt;
+        const qsizetype exponent = at;
+        if (at < field.size() && (field[at] == '+' || field[at] == '-'))
+            ++at;
+        const qsizetype exponent_digits = at;
+        while (at < field.size() && is_digit(field[at]))
+            ++at;
+        if (at == exponent_digits || at != field.size())
+            return std::nullopt;
+        number += 'e' + field.sliced(exponent).toByteArray();
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 bool read_numbers(const QList<QByteArrayView> &fields, qsizetype first, double *numbers)
 {
     for (qsizetype at = 0; at < 3; ++at) {
-        bool ok = false;
-        numbers[at] = fields[first + at].toDouble(&ok);
-        if (!ok || !std::isfinite(numbers[at]))
+        const std::optional<double> number = fortran_number(fields[first + at]);
+        if (!number)
             return false;
+        numbers[at] = *number;
     }
     return true;
 }
 
 struct AtomLine
 {
-    bool readable = false; // a symbol and three finite coordinates
-    std::optional<int> atomic_number;
+    bool readable = false; // a label and three finite coordinates
+    AtomLabel label;
     Atom atom;
 };
 
@@ -36,8 +80,8 @@ AtomLine read_atom_line(QByteArrayView line)
     if (fields.size() < 4 || !read_numbers(fields, 1, xyz))
         return result;
     result.readable = true;
-    result.atomic_number = atomic_number(fields[0]);
-    result.atom = {result.atomic_number.value_or(0), {xyz[0], xyz[1], xyz[2]}};
+    result.label = read_atom_label(fields[0]);
+    result.atom = {result.label.atomic_number.value_or(0), {xyz[0], xyz[1], xyz[2]}};
     return result;
 }
 
@@ -50,6 +94,17 @@ bool is_velocity_line(QByteArrayView line)
     return fields.size() == 3 && read_numbers(fields, 0, velocity);
 }
 
+// The index just past the end of `line` and the line break after it, within `bytes`.
+qsizetype past_line(QByteArrayView bytes, QByteArrayView line)
+{
+    qsizetype end = line.data() + line.size() - bytes.data();
+    if (end < bytes.size() && bytes[end] == '\r')
+        ++end;
+    if (end < bytes.size() && bytes[end] == '\n')
+        ++end;
+    return end;
+}
+
 struct Parsed
 {
     QList<XyzFrame> frames;
@@ -59,12 +114,23 @@ struct Parsed
     std::optional<bool> velocities;
 };
 
-// `whole_file` false: the file may still be growing and every line given is complete. A frame
-// then counts once its last line is there, but until the first frame has shown whether
-// velocities follow the atoms, only once the line after it shows it is over. Running out of
-// lines inside a frame is then no error.
-Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_number,
-    bool whole_file, std::optional<bool> velocities = std::nullopt)
+// What is known of the lines parse_frames() is given.
+struct Lines
+{
+    QByteArrayView bytes; // that the lines lie in
+    qint64 offset = 0; // of `bytes` in the file
+    qsizetype first_line_number = 0; // of the first line in the file, from 0
+    // False: the file may still be growing and every line given is complete. A frame then
+    // counts once its last line is there, but until the first frame has shown whether
+    // velocities follow the atoms, only once the line after it shows it is over. Running out of
+    // lines inside a frame is then no error.
+    bool whole_file = true;
+    // Text after the last frame ends the file instead of being refused (files people choose).
+    bool text_may_follow = false;
+};
+
+Parsed parse_frames(
+    const QList<QByteArrayView> &lines, const Lines &given, std::optional<bool> velocities = {})
 {
     Parsed parsed;
     parsed.velocities = velocities;
@@ -73,7 +139,7 @@ Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_num
         return parsed;
     };
     const auto number
-        = [first_line_number](qsizetype index) { return line_number(first_line_number + index); };
+        = [&given](qsizetype index) { return line_number(given.first_line_number + index); };
     qsizetype at = 0;
     qsizetype count_line = -1;
     qsizetype count = 0;
@@ -85,10 +151,13 @@ Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_num
         bool is_count = false;
         const qlonglong written = split_fields(lines[at]).first().toLongLong(&is_count);
         if (!is_count || written < 0) {
-            if (count_line >= 0 && read_atom_line(lines[at]).readable) {
+            const bool atom = read_atom_line(lines[at]).readable;
+            if (count_line >= 0 && atom) {
                 return fail(u"第%1行写着%2个原子，但第%3行又多出一个原子"_s.arg(
                     number(count_line), QString::number(count), number(at)));
             }
+            if (count_line >= 0 && given.text_may_follow)
+                return parsed;
             return fail(u"第%1行应是原子数，却是“%2”"_s.arg(number(at), shown_line(lines[at])));
         }
         if (written == 0)
@@ -102,25 +171,30 @@ Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_num
         frame.molecule.atoms.reserve(std::min<qsizetype>(count, lines.size()));
         at = count_line + 2;
         while (frame.molecule.atoms.size() < count) {
-            if (at >= lines.size() && !whole_file)
+            if (at >= lines.size() && !given.whole_file)
                 return parsed;
             if (at >= lines.size() || lines[at].trimmed().isEmpty()) {
                 return fail(u"第%1行写着%2个原子，但只有%3个原子行"_s.arg(number(count_line),
                     QString::number(count), QString::number(frame.molecule.atoms.size())));
             }
             const AtomLine atom = read_atom_line(lines[at]);
+            const QString label = QString::fromUtf8(split_fields(lines[at]).first());
             if (!atom.readable) {
                 return fail(u"第%1行读不出原子（应为元素符号和三个坐标）：“%2”"_s.arg(
                     number(at), shown_line(lines[at])));
             }
-            if (!atom.atomic_number) {
-                return fail(u"第%1行的元素符号“%2”无法识别"_s.arg(
-                    number(at), QString::fromUtf8(split_fields(lines[at]).first())));
+            if (!atom.label.atomic_number)
+                return fail(u"第%1行的元素符号“%2”无法识别"_s.arg(number(at), label));
+            if (atom.label.letters_apart) {
+                return fail(
+                    u"第%1行的原子标签“%2”会被 xtb 读成 %3（它把隔开的两个字母拼成元素符号）"_s.arg(
+                        number(at), label,
+                        QLatin1StringView(element(*atom.label.atomic_number)->symbol)));
             }
             frame.molecule.atoms.append(atom.atom);
             ++at;
         }
-        if (at == lines.size() && !whole_file && parsed.velocities != false)
+        if (at == lines.size() && !given.whole_file && parsed.velocities != false)
             return parsed;
         if (at < lines.size() && !parsed.velocities)
             parsed.velocities = is_velocity_line(lines[at]);
@@ -129,12 +203,15 @@ Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_num
             while (at < lines.size() && at - first_velocity < count && is_velocity_line(lines[at]))
                 ++at;
             if (at - first_velocity < count) {
-                if (at == lines.size() && !whole_file)
+                if (at == lines.size() && !given.whole_file)
                     return parsed;
                 return fail(u"第%1行写着%2个原子，但其后的速度只有%3行"_s.arg(number(count_line),
                     QString::number(count), QString::number(at - first_velocity)));
             }
         }
+        const char *first = lines[count_line].data();
+        frame.place = {given.offset + (first - given.bytes.data()),
+            lines[at - 1].data() + lines[at - 1].size() - first};
         parsed.frames.append(frame);
         parsed.lines_used = at;
     }
@@ -144,7 +221,11 @@ Parsed parse_frames(const QList<QByteArrayView> &lines, qsizetype first_line_num
 
 XyzRead read_xyz(const QByteArray &bytes)
 {
-    Parsed parsed = parse_frames(split_lines(bytes), 0, true);
+    if (bytes.startsWith(byte_order_mark)) {
+        return {{},
+            u"文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的文件，请另存为不带 BOM 的文本"_s};
+    }
+    Parsed parsed = parse_frames(split_lines(bytes), {bytes, 0, 0, true, true});
     if (parsed.error.isEmpty() && parsed.frames.isEmpty())
         parsed.error = u"文件是空的，没有原子"_s;
     if (!parsed.error.isEmpty())
@@ -165,21 +246,18 @@ QList<XyzFrame> TrajectoryStream::feed(QByteArrayView appended)
         --complete;
     const QByteArrayView whole_lines = QByteArrayView(m_pending).first(complete);
     const QList<QByteArrayView> lines = split_lines(whole_lines);
-    const Parsed parsed = parse_frames(lines, m_lines_before, false, m_velocities);
+    const Parsed parsed = parse_frames(
+        lines, {whole_lines, m_bytes_before, m_lines_before, false, false}, m_velocities);
     m_velocities = parsed.velocities;
     if (!parsed.error.isEmpty()) {
         m_error = parsed.error;
         return {};
     }
     if (parsed.lines_used > 0) {
-        const QByteArrayView last = lines[parsed.lines_used - 1];
-        qsizetype used = last.data() + last.size() - m_pending.constData();
-        if (used < m_pending.size() && m_pending[used] == '\r')
-            ++used;
-        if (used < m_pending.size() && m_pending[used] == '\n')
-            ++used;
+        const qsizetype used = past_line(m_pending, lines[parsed.lines_used - 1]);
         m_pending.remove(0, used);
         m_lines_before += parsed.lines_used;
+        m_bytes_before += used;
     }
     m_frames_read += parsed.frames.size();
     return parsed.frames;
@@ -189,7 +267,9 @@ XyzRead TrajectoryStream::finish()
 {
     if (!m_error.isEmpty())
         return {{}, m_error};
-    const Parsed parsed = parse_frames(split_lines(m_pending), m_lines_before, true);
+    const Parsed parsed = parse_frames(
+        split_lines(m_pending), {m_pending, m_bytes_before, m_lines_before, true, false});
+    m_bytes_before += m_pending.size();
     m_pending.clear();
     if (!parsed.error.isEmpty()) {
         m_error = parsed.error;

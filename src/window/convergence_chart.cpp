@@ -5,7 +5,6 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPen>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,31 +17,6 @@ constexpr int batch_ms = 100;
 // axes' labels again, milliseconds each time. So a hidden chart catches up once a second, and at
 // once when it is shown.
 constexpr int hidden_batch_ms = 1000;
-
-// A curve keeps every point, but draws at most twice this many, a segment every few pixels of a
-// chart's width: more shows nothing new, and each segment of a curve is stroked on its own, which
-// made drawing three hundred of them most of a redraw.
-constexpr qsizetype drawn_buckets = 100;
-
-// Each run of neighbouring points shrunk to its lowest and highest, in their order, so that a
-// spike still shows.
-QList<QPointF> drawn(const QList<QPointF> &points)
-{
-    if (points.size() <= 2 * drawn_buckets)
-        return points;
-    const qsizetype per_bucket = (points.size() + drawn_buckets - 1) / drawn_buckets;
-    QList<QPointF> shown;
-    shown.reserve(2 * drawn_buckets + 1);
-    for (qsizetype start = 0; start < points.size(); start += per_bucket) {
-        const auto first = points.cbegin() + start;
-        const auto last = points.cbegin() + std::min(start + per_bucket, points.size());
-        const auto [low, high]
-            = std::minmax_element(first, last, [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        shown << (low < high ? *low : *high) << (low < high ? *high : *low);
-    }
-    shown << points.last();
-    return shown;
-}
 
 } // namespace
 
@@ -59,6 +33,10 @@ ConvergenceChart::ConvergenceChart(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setAccessibleName(u"收敛曲线"_s);
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    // In a narrow window every pixel goes to the axes' labels, which Qt cuts short otherwise.
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setBackgroundRoundness(0);
     m_batch.setSingleShot(true);
     connect(&m_batch, &QTimer::timeout, this, &ConvergenceChart::flush);
 }
@@ -76,7 +54,6 @@ void ConvergenceChart::clear()
     m_log_axis = nullptr;
     m_energy = m_gradient = m_threshold = m_temperature = m_potential = Curve{};
     m_x_range = m_left_range = m_right_range = Range{};
-    m_reference_energy.reset();
     m_gradient_threshold = 0;
     m_md_setup = MdSetup{};
 }
@@ -113,7 +90,10 @@ void ConvergenceChart::set_mode(Mode mode)
         m_left_axis->setTitleText(u"温度 (K)"_s);
         m_right_axis = new RoundAxis;
         m_right_axis->setGridLineVisible(false);
-        m_right_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
+        // Each energy has its own zero, the first value of its curve: the total energy of xtb's
+        // first MD line holds the kinetic energy the run starts with, the first frame's
+        // potential energy does not.
+        m_right_axis->setTitleText(u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
         chart()->addAxis(m_right_axis, Qt::AlignRight);
         m_temperature = make_curve(u"温度"_s, m_left_axis);
         m_energy = make_curve(u"总能量"_s, m_right_axis);
@@ -128,14 +108,14 @@ ConvergenceChart::Curve ConvergenceChart::make_curve(const QString &name, QAbstr
     chart()->addSeries(series);
     series->attachAxis(m_x_axis);
     series->attachAxis(y_axis);
-    return Curve{series, {}, false};
+    return Curve{series, {}, false, std::nullopt};
 }
 
-double ConvergenceChart::relative_energy(double energy)
+double ConvergenceChart::relative_energy(Curve &curve, double energy)
 {
-    if (!m_reference_energy)
-        m_reference_energy = energy;
-    return (energy - *m_reference_energy) * kcal_per_hartree;
+    if (!curve.zero)
+        curve.zero = energy;
+    return (energy - *curve.zero) * kcal_per_hartree;
 }
 
 void ConvergenceChart::add(Curve &curve, QPointF point, Range &y_range)
@@ -164,7 +144,8 @@ void ConvergenceChart::on_event(const XtbEvent &event)
             m_right_range.include(m_gradient_threshold);
     } else if (const auto *cycle = std::get_if<OptimisationCycle>(&event)) {
         set_mode(Mode::Optimisation);
-        add(m_energy, {double(cycle->cycle), relative_energy(cycle->energy)}, m_left_range);
+        add(m_energy, {double(cycle->cycle), relative_energy(m_energy, cycle->energy)},
+            m_left_range);
         // A logarithmic axis has no place for a zero.
         if (cycle->gradient_norm > 0)
             add(m_gradient, {double(cycle->cycle), cycle->gradient_norm}, m_right_range);
@@ -176,7 +157,8 @@ void ConvergenceChart::on_event(const XtbEvent &event)
         // At step 0 xtb has not measured a temperature yet and prints 0.
         if (step->step > 0)
             add(m_temperature, {step->time_ps, step->temperature}, m_left_range);
-        add(m_energy, {step->time_ps, relative_energy(step->total_energy)}, m_right_range);
+        add(m_energy, {step->time_ps, relative_energy(m_energy, step->total_energy)},
+            m_right_range);
     }
 }
 
@@ -186,7 +168,8 @@ void ConvergenceChart::on_md_frames(const QList<XyzFrame> &frames, int first_ind
     for (qsizetype at = 0; at < frames.size(); ++at) {
         if (const std::optional<FrameEnergy> energy = frame_energy(frames[at].comment)) {
             add(m_potential,
-                {m_md_setup.frame_ps(first_index + int(at)), relative_energy(energy->energy)},
+                {m_md_setup.frame_ps(first_index + int(at)),
+                    relative_energy(m_potential, energy->energy)},
                 m_right_range);
         }
     }
@@ -198,15 +181,17 @@ void ConvergenceChart::flush()
     if (m_mode == Mode::Empty || m_x_range.empty)
         return;
     if (m_mode == Mode::Optimisation && m_gradient_threshold > 0) {
-        m_threshold.points = {{m_x_range.low, m_gradient_threshold},
-            {std::max(m_x_range.high, m_x_range.low + 1), m_gradient_threshold}};
+        m_threshold.points = {};
+        m_threshold.points.append({m_x_range.low, m_gradient_threshold});
+        m_threshold.points.append(
+            {std::max(m_x_range.high, m_x_range.low + 1), m_gradient_threshold});
         m_threshold.changed = true;
     }
     for (Curve *curve : {&m_energy, &m_gradient, &m_threshold, &m_temperature, &m_potential}) {
         if (curve->changed) {
             // One replacement draws the whole batch; appending point by point would redraw for
             // each of them.
-            curve->series->replace(drawn(curve->points));
+            curve->series->replace(curve->points.drawn());
             curve->changed = false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "calc/xtb_output.h"
 #include "chem/xyz.h"
+#include "window/thinned_points.h"
 
 #include <QChartView>
 #include <QList>
@@ -15,10 +16,11 @@ class RoundAxis;
 
 // The live chart of a run: for an optimisation the energy (kcal/mol above the first cycle's) and
 // the gradient norm (logarithmic) against the cycle; for MD the temperature and the energies
-// (kcal/mol against the first) against the simulated time. Points come in as xtb writes them and
-// reach the chart together a few times a second (once a second while it is out of sight, and at
-// once when it is shown), so a fast stream of cycles costs one redraw per batch, not one per
-// point; a long curve is drawn thinned to some two hundred points.
+// (kcal/mol, each against its own first value, as the axis says) against the simulated time.
+// Points come in as xtb writes them and reach the chart together a few times a second (once a
+// second while it is out of sight, and at once when it is shown), so a fast stream of cycles
+// costs one redraw per batch, not one per point; a long curve is kept and drawn thinned to some
+// two hundred points.
 class ConvergenceChart final : public QChartView
 {
     Q_OBJECT
@@ -45,8 +47,9 @@ private:
     struct Curve
     {
         QLineSeries *series = nullptr;
-        QList<QPointF> points;
+        ThinnedPoints points;
         bool changed = false;
+        std::optional<double> zero; // the energy the curve is drawn against, Eh
     };
     struct Range
     {
@@ -58,7 +61,8 @@ private:
     void set_mode(Mode mode);
     Curve make_curve(const QString &name, QAbstractAxis *y_axis);
     void add(Curve &curve, QPointF point, Range &y_range);
-    double relative_energy(double energy);
+    // kcal/mol against the curve's first energy, which `energy` becomes if it is the first.
+    double relative_energy(Curve &curve, double energy);
 
     Mode m_mode = Mode::Empty;
     RoundAxis *m_x_axis = nullptr;
@@ -67,7 +71,6 @@ private:
     RoundAxis *m_right_axis = nullptr; // the right axis of an MD run
     Curve m_energy, m_gradient, m_threshold, m_temperature, m_potential;
     Range m_x_range, m_left_range, m_right_range;
-    std::optional<double> m_reference_energy;
     double m_gradient_threshold = 0;
     MdSetup m_md_setup;
     QTimer m_batch;

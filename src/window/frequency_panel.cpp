@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -16,6 +17,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString before_hessian
+    = u"hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。"_s;
+const QString single_atom = u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s;
 
 QString mode_caption(const NormalMode &mode)
 {
@@ -38,6 +43,8 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     , m_mode_view(new StructureView(dialogs))
     , m_spectrum(new SpectrumView(dialogs))
     , m_displaced(new QPushButton(u"以虚频位移后的结构 xtbhess.xyz 作为新输入"_s))
+    , m_none(new QLabel(before_hessian))
+    , m_modes(new QSplitter(Qt::Horizontal))
 {
     m_table->setObjectName(u"modes_table"_s);
     m_table->setModel(m_model);
@@ -66,25 +73,35 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     mode_layout->setContentsMargins(0, 0, 0, 0);
     mode_layout->addWidget(m_mode_caption);
     mode_layout->addWidget(m_mode_view, 1);
-    auto *modes = new QSplitter(Qt::Horizontal);
-    modes->addWidget(table_column);
-    modes->addWidget(mode_column);
-    modes->setStretchFactor(1, 1);
+    m_modes->addWidget(table_column);
+    m_modes->addWidget(mode_column);
+    m_modes->setStretchFactor(1, 1);
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(modes);
+    split->addWidget(m_modes);
     split->addWidget(m_spectrum);
+    // A window too small for the table, the motion and the spectrum scrolls them; they never
+    // make the window grow.
+    auto *scrolled = new QScrollArea;
+    scrolled->setObjectName(u"frequency_scroll"_s);
+    scrolled->setWidget(split);
+    scrolled->setWidgetResizable(true);
+    scrolled->setFrameShape(QFrame::NoFrame);
 
-    auto *none = new QLabel(u"hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。"_s);
-    none->setAlignment(Qt::AlignCenter);
-    none->setWordWrap(true);
-    m_pages->addWidget(none);
-    m_pages->addWidget(split);
+    m_none->setObjectName(u"frequency_note"_s);
+    m_none->setAlignment(Qt::AlignCenter);
+    m_none->setWordWrap(true);
+    m_pages->addWidget(m_none);
+    m_pages->addWidget(scrolled);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current) { show_mode(current.row()); });
+    // The row selected is the mode that swings. The current row alone is not: a table taking
+    // the focus makes its first row current without selecting it.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        show_mode(rows.isEmpty() ? -1 : rows.first().row());
+    });
     connect(m_displaced, &QPushButton::clicked, this,
         [this] { emit displaced_structure_chosen(m_displaced_path); });
 }
@@ -98,8 +115,18 @@ void FrequencyPanel::set_modes(const QList<NormalMode> &modes, const Molecule &v
         + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
     m_spectrum->set_modes(modes);
     m_mode_view->set_molecule(vibrating);
-    m_mode_caption->setText(u"选择一个模式，看它的振动"_s);
+    show_mode(-1);
+    m_none->setText(vibrating.atoms.size() == 1 ? single_atom : before_hessian);
     m_pages->setCurrentIndex(modes.isEmpty() ? 0 : 1);
+}
+
+void FrequencyPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The motion beside the table where both fit, under it where they do not.
+    const int beside
+        = m_table->minimumWidth() + m_mode_view->minimumWidth() + m_modes->handleWidth();
+    m_modes->setOrientation(width() >= beside ? Qt::Horizontal : Qt::Vertical);
 }
 
 void FrequencyPanel::offer_displaced_structure(const QString &path)
@@ -116,13 +143,14 @@ void FrequencyPanel::clear()
 
 void FrequencyPanel::choose_mode(int row)
 {
-    m_table->setCurrentIndex(m_model->index(row, 0));
+    m_table->selectRow(row);
 }
 
 void FrequencyPanel::show_mode(int row)
 {
     if (row < 0 || row >= m_model->modes().size()) {
         m_mode_view->stop_mode();
+        m_mode_caption->setText(u"选择一个模式，看它的振动"_s);
         return;
     }
     const NormalMode &mode = m_model->modes().at(row);

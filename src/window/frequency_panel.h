@@ -8,6 +8,7 @@ class Dialogs;
 class ModesModel;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class SpectrumView;
@@ -15,8 +16,9 @@ class StructureView;
 
 // The "频率" page after a Hessian: the table of the modes beside a structure view in which the
 // chosen mode swings, the IR spectrum below them, and, when xtb wrote the structure displaced
-// along an imaginary mode, the offer to take it as the next input. Before any Hessian it says
-// where the frequencies come from. Fed by values only.
+// along an imaginary mode, the offer to take it as the next input; the mode that swings is always
+// the row selected. Before any Hessian it says where the frequencies come from, and after a
+// Hessian of a single atom that an atom has no vibrations. Fed by values only.
 class FrequencyPanel final : public QWidget
 {
     Q_OBJECT
@@ -30,11 +32,14 @@ public:
     void offer_displaced_structure(const QString &path);
     void clear();
 
-    // Animates mode `row` of the table (from 0), as choosing its row does.
+    // Selects row `row` of the table (from 0) and so animates its mode.
     void choose_mode(int row);
 
 signals:
     void displaced_structure_chosen(const QString &path);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void show_mode(int row);
@@ -46,5 +51,7 @@ private:
     StructureView *m_mode_view;
     SpectrumView *m_spectrum;
     QPushButton *m_displaced;
+    QLabel *m_none; // instead of the modes, why there are none
+    QSplitter *m_modes; // the table and the motion of the mode chosen
     QString m_displaced_path;
 };

@@ -34,7 +34,12 @@ QString optimisation_text(const XtbResult &result)
     case XtbResult::Optimisation::None:
         break;
     }
-    return result.last_cycle ? u"进行到第 %1 步"_s.arg(result.last_cycle->cycle) : QString();
+    // The cycles counted for the run (its path's, see optimisation_cycles()), or else the last
+    // one xtb printed.
+    const int cycles = result.optimisation_cycles > 0 ? result.optimisation_cycles
+        : result.last_cycle                           ? result.last_cycle->cycle
+                                                      : 0;
+    return cycles > 0 ? u"进行到第 %1 步"_s.arg(cycles) : QString();
 }
 
 } // namespace
@@ -57,6 +62,8 @@ ResultSummary::ResultSummary(QWidget *parent)
     m_copy->setAccessibleDescription(u"把结果摘要作为纯文本复制到剪贴板"_s);
     connect(m_copy, &QPushButton::clicked, this, &ResultSummary::copy_to_clipboard);
 
+    // In a narrow column a value goes under its name rather than past the edge.
+    m_numbers->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_headline);
     layout->addWidget(m_notes);
@@ -81,6 +88,7 @@ void ResultSummary::add_row(const QString &field, const QString &value)
 {
     auto *name = new QLabel(field + u'：');
     auto *shown = new QLabel(value);
+    shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setAccessibleName(field);
     shown->setAccessibleDescription(field + u'：' + value);

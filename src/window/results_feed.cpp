@@ -30,8 +30,8 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
             progress.on_event(event);
         });
     connect(&session, &CalculationSession::frames, this,
-        [this, &progress](const QList<XyzFrame> &frames, int first_index) {
-            m_results.on_md_frames(frames, first_index);
+        [this, &progress](const QList<XyzFrame> &frames, int first_index, const QString &path) {
+            m_results.on_md_frames(frames, first_index, path);
             progress.on_md_frame(first_index + int(frames.size()) - 1);
         });
     connect(

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +19,33 @@ namespace {
 
 const QString md_trajectory_title = u"MD 轨迹（xtb.trj）"_s;
 
-QString optimised_caption(XtbResult::Optimisation optimisation)
+QString optimised_caption(const Molecule &optimised, XtbResult::Optimisation optimisation)
 {
+    if (optimised.atoms.size() == 1)
+        return u"单个原子（xtbopt.xyz）：没有可优化的几何，也就没有优化路径"_s;
     if (optimisation == XtbResult::Optimisation::NotConverged)
         return u"优化未收敛：最后一步的结构（xtbopt.xyz）"_s;
     return u"优化后的结构（xtbopt.xyz）"_s;
+}
+
+// Whether the frames of xtb.trj that arrived fit the interval xtb stated: an MD that ran all its
+// steps wrote a known number of them, one ended early no more.
+QString md_frames_problem(const XtbResult &result, int frames)
+{
+    if (!result.md_setup || frames == 0)
+        return {};
+    const bool unstable = std::any_of(result.warnings.cbegin(), result.warnings.cend(),
+        [](const XtbWarning &warning) { return warning.kind == XtbWarning::Kind::MdUnstable; });
+    const bool all_steps = result.md_mean_temperature && !unstable;
+    const MdSetup &md = *result.md_setup;
+    const int expected = md.frames_written();
+    if (all_steps ? frames == expected : frames <= expected)
+        return {};
+    return u"xtb.trj：有 %1 帧，但按 xtb 所说每 %2 步写一帧、共 %3 步，应有 %4 帧，图中帧的时间可能不对"_s
+        .arg(frames)
+        .arg(md.trajectory_every)
+        .arg(md.max_steps)
+        .arg(expected);
 }
 
 } // namespace
@@ -107,10 +130,10 @@ void ResultsPanel::on_event(const XtbEvent &event)
         m_chart->show();
 }
 
-void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index)
+void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path)
 {
     m_chart->on_md_frames(frames, first_index);
-    m_structure->append_trajectory(md_trajectory_title, frames);
+    m_structure->append_trajectory(md_trajectory_title, path, frames, first_index);
 }
 
 void ResultsPanel::show_result(
@@ -119,20 +142,29 @@ void ResultsPanel::show_result(
     // A chart out of sight catches up when it is shown; drawing it now would only delay the end.
     if (m_chart->isVisible())
         m_chart->flush();
-    m_summary->show_result(verdict, result);
+    // The summary counts the cycles the path shows.
+    XtbResult counted = result;
+    counted.optimisation_cycles = optimisation_cycles(result, files);
+    m_summary->show_result(verdict, counted);
     m_summary_area->show();
     // The summary's new rows take their room once they are shown, after this event.
     QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
-    if (!files.optimisation_path.isEmpty()) {
+    if (files.optimisation_path.frame_count() > 0) {
         m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,
-            int(files.optimisation_path.size()) - 1);
+            files.optimisation_path.frame_count() - 1);
     }
-    if (files.optimised)
-        m_structure->show_structure(*files.optimised, optimised_caption(result.optimisation));
+    if (files.optimised) {
+        m_structure->show_structure(
+            *files.optimised, optimised_caption(*files.optimised, result.optimisation));
+    }
     m_frequencies->set_modes(files.modes, files.vibrating);
     m_frequencies->offer_displaced_structure(files.displaced_structure);
-    m_problems->setText(u"读取结果文件时出错：\n"_s + files.problems.join(u'\n'));
-    m_problems->setVisible(!files.problems.isEmpty());
+    QStringList problems = files.problems;
+    if (const QString md = md_frames_problem(result, m_structure->trajectory_frames());
+        !md.isEmpty())
+        problems << md;
+    m_problems->setText(u"读取结果文件时出错：\n"_s + problems.join(u'\n'));
+    m_problems->setVisible(!problems.isEmpty());
 }
 
 bool ResultsPanel::eventFilter(QObject *watched, QEvent *event)

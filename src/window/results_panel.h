@@ -32,8 +32,9 @@ public:
     // Empties what belongs to the last run, for a run that starts now.
     void begin_run();
     void on_event(const XtbEvent &event);
-    // Frames of xtb.trj as the MD writes them; `first_index` is the first one's place in it.
-    void on_md_frames(const QList<XyzFrame> &frames, int first_index);
+    // Frames of xtb.trj (at `path`) as the MD writes them; `first_index` is the first one's
+    // index in it.
+    void on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
     void show_result(const VerdictWords &verdict, const XtbResult &result, const RunResults &files);
 
 signals:

@@ -34,6 +34,7 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     , m_intensity_axis(new QValueAxis)
     , m_shape(new QComboBox)
     , m_width(new QDoubleSpinBox)
+    , m_controls(new QBoxLayout(QBoxLayout::LeftToRight))
 {
     m_chart->legend()->hide();
     m_chart->addSeries(m_sticks);
@@ -62,24 +63,39 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_width->setValue(Broadening().full_width);
     auto *save_picture_button = new QPushButton(u"保存图片…"_s);
     auto *save_data_button = new QPushButton(u"保存数据…"_s);
-    auto *controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(u"线型"_s));
-    controls->addWidget(m_shape);
-    controls->addWidget(new QLabel(u"半峰宽"_s));
-    controls->addWidget(m_width);
-    controls->addStretch();
-    controls->addWidget(save_picture_button);
-    controls->addWidget(save_data_button);
+    auto *shape = new QHBoxLayout;
+    shape->addWidget(new QLabel(u"线型"_s));
+    shape->addWidget(m_shape);
+    shape->addWidget(new QLabel(u"半峰宽"_s));
+    shape->addWidget(m_width);
+    shape->addStretch();
+    auto *saving = new QHBoxLayout;
+    saving->addStretch();
+    saving->addWidget(save_picture_button);
+    saving->addWidget(save_data_button);
+    m_controls->addLayout(shape);
+    m_controls->addLayout(saving);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chart_view, 1);
-    layout->addLayout(controls);
+    layout->addLayout(m_controls);
 
     connect(m_shape, &QComboBox::currentIndexChanged, this, &SpectrumView::redraw);
     connect(m_width, &QDoubleSpinBox::valueChanged, this, &SpectrumView::redraw);
     connect(save_picture_button, &QPushButton::clicked, this, &SpectrumView::save_picture);
     connect(save_data_button, &QPushButton::clicked, this, &SpectrumView::save_data);
     redraw();
+}
+
+void SpectrumView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The saving buttons beside the shape's controls where they fit, under them where not.
+    int one_row = 0;
+    for (int at = 0; at < m_controls->count(); ++at)
+        one_row += m_controls->itemAt(at)->minimumSize().width() + m_controls->spacing();
+    m_controls->setDirection(
+        width() >= one_row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void SpectrumView::set_modes(const QList<NormalMode> &modes)
@@ -131,6 +147,13 @@ void SpectrumView::redraw()
     m_wavenumber_axis->setRange(0, end);
     m_intensity_axis->setRange(0, top > 0 ? top * 1.08 : 1);
     m_intensity_axis->applyNiceNumbers();
+    // As many decimals as the grid's interval needs: weak bands (or none) span less than one
+    // km/mol, which whole numbers labelled "0, 0, 0, 1, 1, 1".
+    const double interval = (m_intensity_axis->max() - m_intensity_axis->min())
+        / std::max(1, m_intensity_axis->tickCount() - 1);
+    const int decimals
+        = interval > 0 ? std::max(0, int(std::ceil(-std::log10(interval) - 1e-9))) : 0;
+    m_intensity_axis->setLabelFormat(u"%.%1f"_s.arg(decimals));
 }
 
 void SpectrumView::save_picture()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Dialogs;
+class QBoxLayout;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -36,6 +37,9 @@ public:
     void save_picture(); // asks where through the dialogs
     void save_data();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void redraw();
 
@@ -50,4 +54,5 @@ private:
     QValueAxis *m_intensity_axis;
     QComboBox *m_shape;
     QDoubleSpinBox *m_width;
+    QBoxLayout *m_controls; // of the bands' shape, and for saving
 };

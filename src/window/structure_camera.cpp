@@ -21,11 +21,7 @@ void StructureCamera::fit(const Molecule &molecule)
 {
     const PrincipalAxes principal = principal_axes(molecule);
     m_centre = principal.centre;
-    // The rotation that takes the principal axes onto the view's x, y and z.
-    m_rotation = QQuaternion::fromAxes(
-        vector(principal.axes[0]), vector(principal.axes[1]), vector(principal.axes[2]))
-                     .conjugated()
-                     .normalized();
+    turn_to(principal);
     m_radius = 1;
     for (const Atom &atom : molecule.atoms) {
         const double dx = atom.position.x - m_centre.x, dy = atom.position.y - m_centre.y,
@@ -34,6 +30,15 @@ void StructureCamera::fit(const Molecule &molecule)
             m_radius, std::sqrt(dx * dx + dy * dy + dz * dz) + sphere_radius(atom.atomic_number));
     }
     m_zoom = 1;
+}
+
+void StructureCamera::turn_to(const PrincipalAxes &axes)
+{
+    // The rotation that takes the axes onto the view's x, y and z.
+    m_rotation
+        = QQuaternion::fromAxes(vector(axes.axes[0]), vector(axes.axes[1]), vector(axes.axes[2]))
+              .conjugated()
+              .normalized();
 }
 
 void StructureCamera::rotate_by_drag(QPointF pixels)

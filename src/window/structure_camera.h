@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chem/molecule.h"
+#include "chem/principal_axes.h"
 
 #include <QPointF>
 #include <QQuaternion>
@@ -15,6 +16,10 @@ class StructureCamera
 public:
     // Face-on along the principal axes, the whole molecule in view at zoom 1.
     void fit(const Molecule &molecule);
+
+    // Turns the view so that the axes' first lies along the screen's x, the second along its y,
+    // and the third toward the viewer; the centre and the zoom stay.
+    void turn_to(const PrincipalAxes &axes);
 
     // Turns the molecule as a drag by `pixels` on the screen does: a drag to the right turns
     // its front to the right, a drag down turns its front down.

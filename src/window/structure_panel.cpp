@@ -48,29 +48,36 @@ void StructurePanel::show_nothing(const QString &caption)
     m_caption->setText(caption);
 }
 
-void StructurePanel::set_trajectory(const QString &title, const QList<XyzFrame> &frames, int shown)
+void StructurePanel::set_trajectory(
+    const QString &title, const TrajectoryFile &trajectory, int shown)
 {
     m_trajectory_title->setText(title);
-    m_trajectory->setVisible(!frames.isEmpty());
-    m_player->set_frames(frames);
+    m_trajectory->setVisible(trajectory.frame_count() > 0);
+    m_player->set_trajectory(trajectory);
     m_player->show_frame(shown);
 }
 
-void StructurePanel::append_trajectory(const QString &title, const QList<XyzFrame> &frames)
+void StructurePanel::append_trajectory(
+    const QString &title, const QString &path, const QList<XyzFrame> &frames, int first_index)
 {
     if (frames.isEmpty())
         return;
-    if (m_player->frame_count() == 0) {
+    if (m_player->frame_count() == 0 || first_index == 0) {
         m_trajectory_title->setText(title);
         m_trajectory->show();
     }
-    m_player->append_frames(frames);
+    m_player->append_frames(path, frames, first_index);
 }
 
 void StructurePanel::clear_trajectory()
 {
-    m_player->set_frames({});
+    m_player->set_trajectory({});
     m_trajectory->hide();
+}
+
+int StructurePanel::trajectory_frames() const
+{
+    return m_player->frame_count();
 }
 
 QString StructurePanel::caption() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chem/xyz.h"
+#include "chem/trajectory_file.h"
 
 #include <QWidget>
 
@@ -24,11 +24,14 @@ public:
     void show_nothing(const QString &caption);
 
     // The frames of a trajectory named `title`, shown at `shown` (from 0).
-    void set_trajectory(const QString &title, const QList<XyzFrame> &frames, int shown);
-    // Frames a running calculation has just written; the first ones begin a trajectory named
-    // `title`. At the newest frame the view follows them.
-    void append_trajectory(const QString &title, const QList<XyzFrame> &frames);
+    void set_trajectory(const QString &title, const TrajectoryFile &trajectory, int shown);
+    // Frames a running calculation has just written into the file at `path`, the first of them
+    // at `first_index`; the first ones begin a trajectory named `title`. At the newest frame the
+    // view follows them.
+    void append_trajectory(
+        const QString &title, const QString &path, const QList<XyzFrame> &frames, int first_index);
     void clear_trajectory();
+    int trajectory_frames() const;
 
     QString caption() const;
 

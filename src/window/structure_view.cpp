@@ -76,6 +76,8 @@ void StructureView::play_mode(const QList<Vec3> &displacements)
         const double f = largest_swing / largest;
         m_displacements.append({d.x * f, d.y * f, d.z * f});
     }
+    // Along the line of sight a swing would not show: the view turns the motion across it.
+    m_camera.turn_to(mode_axes(m_molecule, displacements));
     m_phase = 0;
     m_mode_timer.start();
 }

@@ -31,8 +31,9 @@ public:
     const Molecule &shown_molecule() const { return m_shown; }
 
     // Swings the atoms along `displacements` (one per atom, as g98.out gives them) until
-    // stopped or until another molecule is set; the largest moves 0.35 Å either way. Anything
-    // that does not fit the molecule's atoms stops the motion instead.
+    // stopped or until another molecule is set; the largest moves 0.35 Å either way. The view
+    // turns so that the largest displacements lie across the screen. Anything that does not fit
+    // the molecule's atoms stops the motion instead.
     void play_mode(const QList<Vec3> &displacements);
     void stop_mode();
     bool is_playing_mode() const { return m_mode_timer.isActive(); }

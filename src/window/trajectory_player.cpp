@@ -1,15 +1,22 @@
 #include "window/trajectory_player.h"
 
+#include "window/run_progress.h"
+
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int frame_ms = 120;
+constexpr int usual_speed = 10; // frames a second
+constexpr int fastest_speed = 60; // as fast as a screen shows them
+constexpr double longest_film_seconds = 60;
 
 } // namespace
 
@@ -18,35 +25,71 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     , m_play(new QPushButton)
     , m_slider(new QSlider(Qt::Horizontal))
     , m_counter(new QLabel)
+    , m_speed(new QSpinBox)
+    , m_step(new QSpinBox)
+    , m_duration(new QLabel)
 {
+    m_slider->setObjectName(u"frame_slider"_s);
     m_slider->setPageStep(10);
-    auto *layout = new QHBoxLayout(this);
+    // Room to aim at a frame even in a narrow window.
+    m_slider->setMinimumWidth(120);
+    m_counter->setObjectName(u"frame_counter"_s);
+    m_counter->setWordWrap(true);
+    m_speed->setObjectName(u"playing_speed"_s);
+    m_speed->setRange(1, fastest_speed);
+    m_speed->setValue(usual_speed);
+    m_speed->setSuffix(u" 帧/秒"_s);
+    m_speed->setAccessibleName(u"播放速度"_s);
+    m_step->setObjectName(u"playing_step"_s);
+    m_step->setSpecialValueText(u"自动"_s);
+    m_step->setSuffix(u" 帧"_s);
+    m_step->setAccessibleName(u"播放步长"_s);
+    m_step->setToolTip(u"播放时每隔几帧放一帧；“自动”让全程在一分钟内放完"_s);
+    m_duration->setObjectName(u"playing_duration"_s);
+    // In a narrow window the duration wraps rather than widening the page.
+    m_duration->setWordWrap(true);
+
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_play);
-    layout->addWidget(m_slider, 1);
-    layout->addWidget(m_counter);
-    m_timer.setInterval(frame_ms);
+    layout->addWidget(m_play, 0, 0);
+    layout->addWidget(m_slider, 0, 1);
+    layout->addWidget(m_counter, 1, 0, 1, 2);
+    auto *pace = new QHBoxLayout;
+    pace->addWidget(new QLabel(u"速度"_s));
+    pace->addWidget(m_speed);
+    pace->addWidget(new QLabel(u"步长"_s));
+    pace->addWidget(m_step);
+    pace->addWidget(m_duration, 1);
+    layout->addLayout(pace, 2, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+
     connect(&m_timer, &QTimer::timeout, this, &TrajectoryPlayer::advance);
     connect(m_play, &QPushButton::clicked, this, [this] { is_playing() ? stop() : play(); });
     connect(m_slider, &QSlider::valueChanged, this, &TrajectoryPlayer::show_frame);
-    update_controls();
+    connect(m_speed, &QSpinBox::valueChanged, this, &TrajectoryPlayer::set_speed);
+    connect(m_step, &QSpinBox::valueChanged, this, &TrajectoryPlayer::set_step);
+    set_speed(usual_speed);
 }
 
-void TrajectoryPlayer::set_frames(const QList<XyzFrame> &frames)
+void TrajectoryPlayer::set_trajectory(const TrajectoryFile &trajectory)
 {
     stop();
-    m_frames = frames;
+    m_trajectory = trajectory;
+    m_shown = {};
     update_controls();
     show_frame(0);
 }
 
-void TrajectoryPlayer::append_frames(const QList<XyzFrame> &frames)
+void TrajectoryPlayer::append_frames(
+    const QString &path, const QList<XyzFrame> &frames, int first_index)
 {
+    if (first_index == 0)
+        set_trajectory(TrajectoryFile(path));
     if (frames.isEmpty())
         return;
     const bool follow
-        = m_frames.isEmpty() || (!is_playing() && current_frame() == frame_count() - 1);
-    m_frames += frames;
+        = frame_count() == 0 || (!is_playing() && current_frame() == frame_count() - 1);
+    m_trajectory.append(frames);
     update_controls();
     if (follow)
         show_frame(frame_count() - 1);
@@ -54,24 +97,26 @@ void TrajectoryPlayer::append_frames(const QList<XyzFrame> &frames)
 
 int TrajectoryPlayer::current_frame() const
 {
-    return m_frames.isEmpty() ? -1 : m_slider->value();
+    return frame_count() == 0 ? -1 : m_slider->value();
 }
 
 void TrajectoryPlayer::show_frame(int index)
 {
-    if (index < 0 || index >= m_frames.size())
+    if (index < 0 || index >= frame_count())
         return;
     {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(index);
     }
+    m_shown = m_trajectory.frame(index);
     m_counter->setText(counter_text());
-    emit frame_shown(m_frames[index].molecule);
+    if (m_shown.error.isEmpty())
+        emit frame_shown(m_shown.frames.first().molecule);
 }
 
 void TrajectoryPlayer::play()
 {
-    if (m_frames.size() < 2)
+    if (frame_count() < 2)
         return;
     if (current_frame() == frame_count() - 1)
         show_frame(0);
@@ -85,13 +130,43 @@ void TrajectoryPlayer::stop()
     update_controls();
 }
 
+void TrajectoryPlayer::set_speed(int frames_per_second)
+{
+    m_speed->setValue(frames_per_second);
+    m_timer.setInterval(1000 / m_speed->value());
+    update_controls();
+}
+
+void TrajectoryPlayer::set_step(int step)
+{
+    m_step->setValue(step);
+    update_controls();
+}
+
+int TrajectoryPlayer::step() const
+{
+    if (m_step->value() > 0)
+        return m_step->value();
+    const double frames_a_minute = longest_film_seconds * m_speed->value();
+    return std::max(1, int(std::ceil((frame_count() - 1) / frames_a_minute)));
+}
+
+double TrajectoryPlayer::playing_seconds() const
+{
+    const int shown = (std::max(0, frame_count() - 1) + step() - 1) / step();
+    return double(shown) / m_speed->value();
+}
+
 QString TrajectoryPlayer::counter_text() const
 {
-    if (m_frames.isEmpty())
+    if (frame_count() == 0)
         return u"没有帧"_s;
-    const int index = current_frame();
-    QString text = u"第 %1 帧，共 %2 帧"_s.arg(index + 1).arg(frame_count());
-    if (const std::optional<FrameEnergy> energy = frame_energy(m_frames[index].comment))
+    QString text = u"第 %1 帧，共 %2 帧"_s.arg(current_frame() + 1).arg(frame_count());
+    if (!m_shown.error.isEmpty())
+        return text + u"　"_s + m_shown.error;
+    if (m_shown.frames.isEmpty())
+        return text;
+    if (const std::optional<FrameEnergy> energy = frame_energy(m_shown.frames.first().comment))
         text += u"　能量 %1 Eh"_s.arg(energy->energy, 0, 'f', 8);
     return text;
 }
@@ -99,18 +174,26 @@ QString TrajectoryPlayer::counter_text() const
 void TrajectoryPlayer::update_controls()
 {
     m_play->setText(is_playing() ? u"停止"_s : u"播放"_s);
-    m_play->setEnabled(m_frames.size() > 1);
-    m_slider->setEnabled(!m_frames.isEmpty());
+    m_play->setEnabled(frame_count() > 1);
+    m_slider->setEnabled(frame_count() > 0);
     m_slider->setRange(0, std::max(0, frame_count() - 1));
+    m_step->setRange(0, std::max(1, frame_count() - 1));
     m_counter->setText(counter_text());
+    const double seconds = playing_seconds();
+    if (frame_count() < 2)
+        m_duration->clear();
+    else
+        m_duration->setText(
+            seconds < 1 ? u"全程不到 1 秒"_s : u"全程约 "_s + duration_text(seconds));
 }
 
 void TrajectoryPlayer::advance()
 {
-    const int next = current_frame() + 1;
-    if (next >= frame_count()) {
+    const int last = frame_count() - 1;
+    if (current_frame() >= last) {
         stop();
         return;
     }
-    show_frame(next);
+    // The last frame is always shown, whatever the step.
+    show_frame(std::min(current_frame() + step(), last));
 }

@@ -1,4 +1,6 @@
 #include "calc/run_results.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_output_text.h"
 #include "support/files.h"
 #include "support/recorded.h"
 
@@ -32,7 +34,7 @@ QString describe(const RunResults &r)
     }
     return u"optimised %1, path %2, modes %3 (%4 imaginary, %5 animated), vibrating %6, "
            u"displaced %7"_s.arg(r.optimised ? QString::number(r.optimised->atoms.size()) : u"-"_s)
-               .arg(r.optimisation_path.size())
+               .arg(r.optimisation_path.frame_count())
                .arg(r.modes.size())
                .arg(imaginary)
                .arg(animated)
@@ -57,6 +59,8 @@ private slots:
         const Files water_hess{u"water_ohess/vibspectrum"_s, u"water_ohess/g98.out"_s};
         const Files saddle{u"ammonia_planar_ohess/vibspectrum"_s, u"ammonia_planar_ohess/g98.out"_s,
             u"ammonia_planar_ohess/xtbhess.xyz"_s};
+        const Files argon{u"argon_ohess/vibspectrum"_s, u"argon_ohess/g98.out"_s,
+            u"argon_ohess/xtbopt.log"_s, u"argon_ohess/xtbopt.xyz"_s};
 
         QTest::newRow("nothing") << Files() << Files()
                                  << u"optimised -, path 0, modes 0 (0 imaginary, 0 animated), "
@@ -81,6 +85,11 @@ private slots:
         QTest::newRow("an earlier Hessian, this run's optimisation")
             << saddle << opt
             << u"optimised 9, path 6, modes 0 (0 imaginary, 0 animated), vibrating 0, displaced "_s;
+        // xtb leaves a single atom's optimisation log empty, and lists its three translations
+        // like vibrations: an atom has neither a path nor a mode, and nothing failed.
+        QTest::newRow("a single atom's optimisation and Hessian")
+            << Files() << argon
+            << u"optimised 1, path 0, modes 0 (0 imaginary, 0 animated), vibrating 1, displaced "_s;
         QTest::newRow("rewritten by this run")
             << water_hess << water_hess
             << u"optimised -, path 0, modes 3 (0 imaginary, 3 animated), vibrating 3, displaced "_s;
@@ -141,6 +150,51 @@ private slots:
         QTEST(describe(results), "results");
         QFETCH(QString, problem);
         QCOMPARE(results.problems, QStringList{problem});
+    }
+
+    // The summary and the player count an optimisation's cycles alike, as the frames of its
+    // path: a stop ends the reading of xtb's output at the press, which may leave the last cycle
+    // of the log unread.
+    void counts_the_cycles_once_data()
+    {
+        QTest::addColumn<QString>("output"); // xtb's, recorded
+        QTest::addColumn<bool>("last_cycle_read"); // by the end of the run
+        QTest::addColumn<QString>("log"); // the run's xtbopt.log; empty: none written
+        QTest::addColumn<int>("cycles");
+
+        const QString xtb_fixtures = QStringLiteral(VELQUIN_XTB_FIXTURES "/");
+        QTest::newRow("converged")
+            << u"opt_ethanol.out"_s << true << recorded_path(u"ethanol_opt/xtbopt.log"_s) << 6;
+        QTest::newRow("stopped, the last cycle read")
+            << u"opt_caffeine_stopped.out"_s << true << xtb_fixtures + u"opt_caffeine_stopped.log"_s
+            << 10;
+        QTest::newRow("stopped, the last cycle unread at the press")
+            << u"opt_caffeine_stopped.out"_s << false
+            << xtb_fixtures + u"opt_caffeine_stopped.log"_s << 10;
+        QTest::newRow("no log written") << u"opt_ethanol_cycles2.out"_s << true << QString() << 2;
+    }
+
+    void counts_the_cycles_once()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, last_cycle_read);
+        QFETCH(QString, log);
+        QFETCH(int, cycles);
+        QString text = xtb_output_text::pane_text(output);
+        if (!last_cycle_read)
+            text.truncate(text.lastIndexOf(u"   gradient norm :"_s));
+        XtbOutputReader reader;
+        reader.feed_text(text);
+        QTemporaryDir folder;
+        const RunFiles snapshot(folder.path(), run_result_files());
+        if (!log.isEmpty())
+            QVERIFY(write_file(folder.filePath(u"xtbopt.log"_s), read_all(log)));
+
+        const RunResults files = read_run_results(folder.path(), snapshot);
+
+        QCOMPARE(optimisation_cycles(reader.result(), files), cycles);
+        if (!log.isEmpty())
+            QCOMPARE(files.optimisation_path.frame_count(), cycles);
     }
 
     void reads_the_chosen_structure_data()

@@ -1,4 +1,5 @@
 #include "calc/xtb_output_reader.h"
+#include "chem/xyz.h"
 #include "xtb_output_text.h"
 
 #include <QTest>
@@ -258,6 +259,33 @@ private slots:
         // md_water: a frame of xtb.trj every 12 steps of 4 fs.
         QCOMPARE(water_md.frame_ps(0), 0.0);
         QCOMPARE(water_md.frame_ps(41), 41 * 0.048);
+    }
+
+    // The interval between frames is what xtb does, checked against the trajectory each run
+    // wrote: every step of the MD that ran them all is covered by one frame from step 0 on, and
+    // "dump" below "step" (xtb states "1.00 0") writes one every step.
+    void frame_interval_fits_the_frames_xtb_wrote_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<int>("every");
+
+        QTest::newRow("dump 50 fs, step 4 fs") << u"md_water"_s << 12;
+        QTest::newRow("dump 1 fs below step 4 fs") << u"md_water_dump_below_step"_s << 1;
+    }
+
+    void frame_interval_fits_the_frames_xtb_wrote()
+    {
+        QFETCH(QString, run);
+        QFETCH(int, every);
+        const std::optional<MdSetup> setup = read_raw(run + u".out"_s).result.md_setup;
+        QVERIFY(setup);
+        const int frames = int(read_xyz(fixture_bytes(run + u".trj"_s)).frames.size());
+
+        QCOMPARE(setup->trajectory_every, every);
+        QCOMPARE(setup->frames_written(), frames);
+        // The last frame within the simulated time, the next one past it.
+        QVERIFY(setup->frame_ps(frames - 1) < setup->total_ps);
+        QVERIFY(setup->frame_ps(frames) >= setup->total_ps);
     }
 };
 

@@ -31,6 +31,17 @@ double spread_along(const Molecule &molecule, const Vec3 &centre, const Vec3 &ax
     return sum;
 }
 
+// How much of the displacements lies along `axis`: a share of their squares, from 0 to 1.
+double share_along(const QList<Vec3> &displacements, const Vec3 &axis)
+{
+    double along = 0, all = 0;
+    for (const Vec3 &d : displacements) {
+        along += dot(d, axis) * dot(d, axis);
+        all += dot(d, d);
+    }
+    return along / all;
+}
+
 } // namespace
 
 class TestPrincipalAxes : public QObject
@@ -72,6 +83,58 @@ private slots:
             >= spread_along(molecule, found.centre, c) - 1e-9);
         if (first_axis != Vec3{})
             QVERIFY(std::abs(std::abs(dot(a, first_axis)) - 1) < 1e-9);
+    }
+
+    // Seen along its third axis, a mode's motion lies across the screen: the planar ammonia's
+    // imaginary mode, the umbrella, moves every atom along the molecule's normal, the very
+    // direction in which the face-on view looks.
+    void turns_a_mode_across_the_line_of_sight_data()
+    {
+        QTest::addColumn<QString>("hessian"); // the folder of a recorded Hessian
+        QTest::addColumn<int>("mode"); // from 0 among its vibrations
+        QTest::addColumn<double>("face_on_share"); // along the face-on view's line of sight
+        // Å between the two atoms closest on the screen, at least: edge-on, the umbrella's
+        // atoms stand in a line, turned so that no hydrogen hides behind the nitrogen.
+        QTest::addColumn<double>("apart");
+
+        QTest::newRow("planar ammonia, the imaginary umbrella")
+            << u"ammonia_planar_ohess"_s << 0 << 1.0 << 0.2;
+        QTest::newRow("planar ammonia, an in-plane bend")
+            << u"ammonia_planar_ohess"_s << 1 << 0.0 << 0.8;
+        QTest::newRow("water, the bend") << u"water_ohess"_s << 0 << 0.0 << 0.8;
+        QTest::newRow("water, the asymmetric stretch") << u"water_ohess"_s << 2 << 0.0 << 0.8;
+    }
+
+    void turns_a_mode_across_the_line_of_sight()
+    {
+        QFETCH(QString, hessian);
+        QFETCH(int, mode);
+        QFETCH(double, face_on_share);
+        QFETCH(double, apart);
+        const G98Read g98 = read_g98(recorded(hessian + u"/g98.out"_s));
+        const QList<Vec3> &displacements = g98.modes.at(mode).displacements;
+
+        const PrincipalAxes face_on = principal_axes(g98.molecule);
+        const PrincipalAxes turned = mode_axes(g98.molecule, displacements);
+
+        QVERIFY(std::abs(share_along(displacements, face_on.axes[2]) - face_on_share) < 0.01);
+        QVERIFY(share_along(displacements, turned.axes[2]) < 0.01);
+        QVERIFY(share_along(displacements, turned.axes[0]) >= 0.5);
+        const auto &[a, b, c] = turned.axes;
+        for (const Vec3 &axis : turned.axes)
+            QVERIFY(std::abs(dot(axis, axis) - 1) < 1e-9);
+        QVERIFY(std::abs(dot(a, b)) < 1e-9);
+        QVERIFY(dot(cross(a, b), c) > 1 - 1e-9);
+        QCOMPARE(turned.centre, face_on.centre);
+        const QList<Atom> &atoms = g98.molecule.atoms;
+        for (qsizetype i = 0; i < atoms.size(); ++i) {
+            for (qsizetype j = i + 1; j < atoms.size(); ++j) {
+                const Vec3 d{atoms[i].position.x - atoms[j].position.x,
+                    atoms[i].position.y - atoms[j].position.y,
+                    atoms[i].position.z - atoms[j].position.z};
+                QVERIFY(std::hypot(dot(d, a), dot(d, b)) >= apart);
+            }
+        }
     }
 };
 

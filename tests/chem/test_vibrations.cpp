@@ -193,6 +193,22 @@ private slots:
         QVERIFY(read.molecule.atoms.isEmpty());
     }
 
+    // xtb lists a single atom's three translations in vibspectrum like vibrations ("a", "YES"),
+    // and in g98.out as three modes of no displacement; its output counts no frequency.
+    void a_single_atom_has_no_vibrations()
+    {
+        const VibspectrumRead read = read_vibspectrum(recorded(u"argon_ohess/vibspectrum"_s));
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.rows.size(), 3);
+        for (const VibspectrumRow &row : read.rows) {
+            QVERIFY(!row.is_vibration);
+            QVERIFY(!row.is_imaginary());
+        }
+        const G98Read g98 = read_g98(recorded(u"argon_ohess/g98.out"_s));
+        QCOMPARE(g98.molecule.atoms.size(), 1);
+        QVERIFY(normal_modes(read.rows, g98.modes).isEmpty());
+    }
+
     void pairs_the_modes_of_both_files_data()
     {
         QTest::addColumn<QByteArray>("vibspectrum");

@@ -1,4 +1,5 @@
 #include "chem/elements.h"
+#include "chem/text_lines.h"
 #include "chem/xyz.h"
 #include "support/recorded.h"
 
@@ -116,6 +117,10 @@ private slots:
             << recorded(u"water_md/xtb.trj"_s) << 5 << 3 << Atom{8, {0, 0, 0.117}}
             << Atom{1, {0.01520048244483, -0.76373449074354, -0.43350885285800}}
             << u" energy: -5.068064624825 gnorm: 0.068896267215 xtb: 6.5.1 (unknown)"_s;
+        QTest::newRow("lines appended right after the atoms")
+            << recorded(u"dichloromethane_obabel.xyz"_s) + "written by a program\n"
+            << 1 << 5 << Atom{17, {1.06844, 0.06263, 0.01573}}
+            << Atom{1, {3.19860, -0.91295, 0.30698}} << QString();
         QTest::newRow("xtb MD trajectory with velocities")
             << recorded(u"water_md_velocities/xtb.trj"_s) << 2 << 3 << Atom{8, {0, 0, 0.117}}
             << Atom{1, {-0.01367321324339, -0.77409916658674, -0.46352466776246}}
@@ -172,6 +177,13 @@ private slots:
             << u"第5行读不出原子（应为元素符号和三个坐标）：“O 3.01744 -0.72x13 1.24441”"_s;
         QTest::newRow("unknown element")
             << edited(ethanol, "O  ", "Xx ") << u"第5行的元素符号“Xx”无法识别"_s;
+        QTest::newRow("an atom after a blank line after the atoms") << recorded(ethanol)
+                + "\nH 0 0 5\n" << u"第1行写着9个原子，但第13行又多出一个原子"_s;
+        QTest::newRow("byte-order mark")
+            << "\xEF\xBB\xBF" + recorded(ethanol)
+            << u"文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的文件，请另存为不带 BOM 的文本"_s;
+        QTest::newRow("a label that xtb reads as another element") << edited(ethanol, "O  ",
+            "H1O") << u"第5行的原子标签“H1O”会被 xtb 读成 Ho（它把隔开的两个字母拼成元素符号）"_s;
         const QByteArray optimisation_log = recorded(u"ethanol_opt/xtbopt.log"_s);
         QTest::newRow("last frame cut short") << optimisation_log.left(
             optimisation_log.lastIndexOf('\n', optimisation_log.size() - 2) + 1)
@@ -191,6 +203,65 @@ private slots:
 
         QCOMPARE(read.error, error);
         QVERIFY(read.frames.isEmpty());
+    }
+
+    // Each number as xtb 6.5.1 read it, recorded with the energy xtb found for water with its
+    // oxygen's z written that way, or xtb's error: a form xtb reads as 0.117 reads as 0.117, and
+    // every other form (one xtb refuses, or "0,117", which it reads as 0) is refused.
+    void reads_numbers_as_xtb_does_data()
+    {
+        QTest::addColumn<QByteArray>("z");
+        QTest::addColumn<bool>("xtb_read_it");
+
+        const QByteArray recorded = recorded_md(u"coordinate_numbers.txt"_s);
+        QVERIFY(!recorded.isEmpty());
+        QByteArrayView plain_energy;
+        for (QByteArrayView line : split_lines(recorded)) {
+            const qsizetype tab = line.indexOf('\t');
+            const QByteArray z = line.first(tab).toByteArray();
+            const QByteArrayView xtb = line.sliced(tab + 1);
+            if (z == "0.117")
+                plain_energy = xtb;
+            QTest::newRow(z.constData()) << z << (xtb == plain_energy);
+        }
+    }
+
+    void reads_numbers_as_xtb_does()
+    {
+        QFETCH(QByteArray, z);
+        QFETCH(bool, xtb_read_it);
+        const XyzRead read = read_xyz(recorded(u"water.xyz"_s).replace("0.11700\n", z + '\n'));
+        QCOMPARE(read.error.isEmpty(), xtb_read_it);
+        if (xtb_read_it)
+            QCOMPARE(read.frames.first().molecule.atoms.first(), (Atom{8, {0, 0, 0.117}}));
+    }
+
+    // A frame's place holds its text: read alone, it is the same frame.
+    void places_each_frame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("MD") << recorded(u"water_md/xtb.trj"_s);
+        QTest::newRow("MD with velocities") << recorded(u"water_md_velocities/xtb.trj"_s);
+        QTest::newRow("CR LF") << recorded(u"ethanol_opt/xtbopt.log"_s).replace("\n", "\r\n");
+        QTest::newRow("lines appended after the atoms")
+            << recorded(u"dichloromethane_obabel.xyz"_s) + "\nwritten by a program\n";
+    }
+
+    void places_each_frame()
+    {
+        QFETCH(QByteArray, bytes);
+        const XyzRead read = read_xyz(bytes);
+        QVERIFY(!read.frames.isEmpty());
+        qint64 end = 0;
+        for (const XyzFrame &frame : read.frames) {
+            QVERIFY(frame.place.offset >= end);
+            end = frame.place.offset + frame.place.size;
+            XyzRead alone = read_xyz(bytes.mid(frame.place.offset, frame.place.size));
+            QCOMPARE(alone.frames.size(), 1);
+            alone.frames.first().place = frame.place;
+            QCOMPARE(alone.frames.first(), frame);
+        }
     }
 
     // However the file arrives while xtb writes it, the stream returns what read_xyz reads from

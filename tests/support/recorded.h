@@ -16,10 +16,11 @@ inline QString recorded_path(const QString &name)
 
 inline QByteArray recorded(const QString &name)
 {
-    const QByteArray bytes = read_all(recorded_path(name));
-    if (bytes.isEmpty())
+    // Some are empty as xtb wrote them (a single atom's optimisation log).
+    QFile file(recorded_path(name));
+    if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
-    return bytes;
+    return file.readAll();
 }
 
 inline QList<XyzFrame> recorded_frames(const QString &name)

@@ -131,19 +131,45 @@ private slots:
         // Step 0 has no temperature yet.
         const QLineSeries *temperature = series_named(chart, u"温度"_s);
         QCOMPARE(temperature->points(), (QList<QPointF>{{0.80, 477}, {1.60, 794}}));
-        const QLineSeries *total = series_named(chart, u"总能量"_s);
+        QLineSeries *total = series_named(chart, u"总能量"_s);
         QCOMPARE(total->count(), 3);
         QCOMPARE(total->at(0), QPointF(0, 0));
-        // The frames share the first MD line's reference.
-        const QLineSeries *potential = series_named(chart, u"势能"_s);
+        // Each energy against its own first value: the total energy of the first MD line holds
+        // the kinetic energy the run starts with, the first frame's potential energy does not.
+        QLineSeries *potential = series_named(chart, u"势能"_s);
         QCOMPARE(potential->count(), 42);
+        QCOMPARE(potential->at(0), QPointF(0, 0));
         QCOMPARE(potential->at(41).x(), 41 * 12 * 4 / 1000.0);
-        QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.06046) * kcal);
+        QCOMPARE(potential->at(41).y(), (-5.061812739384 - -5.070369819159) * kcal);
+        QCOMPARE(total->at(2).y(), (-5.05929 - -5.06046) * kcal);
+        const QAbstractAxis *energy_axis = potential->attachedAxes().last();
+        QCOMPARE(energy_axis->titleText(), u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
         const auto *x_axis
             = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(x_axis->max(), 2.0);
         QVERIFY(axes_labelled_at_round_numbers(chart));
         QVERIFY(painted_in(chart, potential));
+    }
+
+    // With "dump" below "step" xtb writes a frame every step: 25 frames over the 0.1 ps.
+    void md_frames_written_every_step_spread_over_the_time()
+    {
+        ConvergenceChart chart;
+        chart.resize(640, 420);
+        feed(chart, u"md_water_dump_below_step.out"_s);
+        const QList<XyzFrame> frames
+            = read_xyz(fixture_bytes(u"md_water_dump_below_step.trj"_s)).frames;
+        QCOMPARE(frames.size(), 25);
+        chart.on_md_frames(frames, 0);
+        chart.flush();
+
+        const QLineSeries *potential = series_named(chart, u"势能"_s);
+        QCOMPARE(potential->count(), 25);
+        for (int frame = 0; frame < 25; ++frame)
+            QCOMPARE(potential->at(frame).x(), frame * 0.004);
+        const auto *x_axis
+            = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+        QCOMPARE(x_axis->max(), 0.1);
     }
 
     void thousands_of_cycles_reach_the_chart_in_one_batch()

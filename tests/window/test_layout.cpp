@@ -1,9 +1,38 @@
+#include "calc/run_results.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_output_text.h"
+#include "support/recorded.h"
 #include "support/window_fixture.h"
 #include "window/placement.h"
+#include "window/results_panel.h"
 #include "window/run_progress.h"
+#include "window/verdict_words.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The files of the recorded runs in `fixture_folders`, as one run that wrote them all leaves
+// them in `folder`.
+RunResults results_in(const QString &folder, const QStringList &fixture_folders)
+{
+    const RunFiles snapshot(folder, run_result_files());
+    for (const QString &fixture : fixture_folders) {
+        for (const QString &name : QDir(recorded_path(fixture)).entryList(QDir::Files))
+            write_file(folder + u'/' + name, recorded(fixture + u'/' + name));
+    }
+    return read_run_results(folder, snapshot);
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(XtbEvent)
 
@@ -80,6 +109,47 @@ private slots:
         auto *label = progress->findChild<QLabel *>();
         QVERIFY(label->text().size() > 20);
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    }
+
+    // In a window as small as 700 × 500 every page of the results keeps its controls usable,
+    // scrolls where there is no room, and never makes the window grow.
+    void the_result_pages_fit_a_small_window()
+    {
+        WindowFixture window;
+        window.root.resize(700, 500);
+        window.root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+        const QSize size = window.root.size();
+        XtbOutputReader reader;
+        reader.feed_text(xtb_output_text::pane_text(u"ohess_ammonia_planar.out"_s));
+        const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+        window.widget<ResultsPanel>("results")->show_result(finished, reader.result(),
+            results_in(window.folder.path(), {u"ammonia_planar_ohess"_s, u"ethanol_opt"_s}));
+        window.widget<QTabWidget>("result_tabs")->setCurrentIndex(1);
+        auto *pages = window.widget<QTabWidget>("result_pages");
+
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QTest::qWait(50);
+            QCOMPARE(window.root.size(), size);
+        }
+        // The whole summary's width shows; its rows wrap.
+        QCOMPARE(window.widget<QScrollArea>("summary_area")->horizontalScrollBar()->maximum(), 0);
+        // A slider to aim with, and the counter's whole text on as many lines as it needs.
+        pages->setCurrentIndex(1);
+        QTest::qWait(50);
+        QVERIFY(window.widget<QSlider>("frame_slider")->width() >= 100);
+        auto *counter = window.widget<QLabel>("frame_counter");
+        QVERIFY(counter->text().endsWith(u" Eh"_s));
+        QVERIFY(counter->height() >= counter->heightForWidth(counter->width()));
+        QVERIFY(counter->geometry().right() <= counter->parentWidget()->width());
+        // The modes, their motion and the spectrum scroll up and down, never sideways.
+        pages->setCurrentIndex(2);
+        QTest::qWait(50);
+        auto *frequencies = window.root.findChild<QScrollArea *>(u"frequency_scroll"_s);
+        QVERIFY(frequencies);
+        QCOMPARE(frequencies->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(window.widget<QWidget>("mode_view")->width() >= 200);
     }
 
     // The settings column is as wide as its combo boxes; the run location row must fit in it.

@@ -1,4 +1,7 @@
 #include "calc/structure_check.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_output_text.h"
+#include "chem/xyz.h"
 #include "support/files.h"
 #include "window/session_words.h"
 
@@ -7,8 +10,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+
+// The total energy xtb printed in the recorded output `name`; none when it stopped.
+std::optional<double> energy_xtb_found(const QString &name)
+{
+    XtbOutputReader reader;
+    reader.feed_text(xtb_output_text::pane_text(name));
+    return reader.result().total_energy;
 }
+
+} // namespace
 
 class TestRefusalWords : public QObject
 {
@@ -80,6 +93,55 @@ private slots:
             << "电子数 10（核电荷 10 减去电荷 0）少于自旋多重度 4611686018427387904 要的 "
                "4611686018427387903 个未成对电子。计算未开始。\n";
     }
+    // Dichloromethane as other programs write it, each file recorded with the output of xtb 6.5.1
+    // for it: what xtb computes exactly like the plain file is accepted and read as the plain
+    // file's atoms; what xtb cannot read, or reads as another molecule, is refused with why.
+    void files_as_xtb_reads_them_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("refusal"); // empty: the run may start
+
+        QTest::newRow("Fortran exponents") << u"fortran_exponents"_s << QString();
+        QTest::newRow("labels with numbers") << u"numbered_labels"_s << QString();
+        QTest::newRow("lines appended after the atoms") << u"text_after_atoms"_s << QString();
+        QTest::newRow("byte-order mark")
+            << u"bom"_s
+            << u"结构文件 in.xyz 读不出来：文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的"
+               u"文件，请另存为不带 BOM 的文本。计算未开始。\n"_s;
+        QTest::newRow("a label whose letters a digit keeps apart")
+            << u"labels_apart"_s
+            << u"结构文件 in.xyz 读不出来：第4行的原子标签“C1A”会被 xtb 读成 Ca（它把隔开的两个"
+               u"字母拼成元素符号）。计算未开始。\n"_s;
+    }
+
+    void files_as_xtb_reads_them()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, refusal);
+        const QByteArray xyz
+            = xtb_output_text::fixture_bytes(u"inputs/dichloromethane_%1.xyz"_s.arg(variant));
+        const QStringList arguments{
+            u"xtb"_s, u"in.xyz"_s, u"--gfn"_s, u"2"_s, u"--chrg"_s, u"0"_s, u"--uhf"_s, u"0"_s};
+
+        // What xtb did with it: the plain file's energy, or an error or another energy.
+        const std::optional<double> plain = energy_xtb_found(u"sp_dichloromethane.out"_s);
+        QVERIFY(plain);
+        QCOMPARE(energy_xtb_found(u"sp_dichloromethane_%1.out"_s.arg(variant)) == plain,
+            refusal.isEmpty());
+
+        const std::optional<StructureRefusal> refused
+            = check_structure(xyz, u"in.xyz"_s, arguments);
+        QCOMPARE(refused ? refusal_words(*refused) : QString(), refusal);
+        if (refusal.isEmpty()) {
+            const XyzRead read = read_xyz(xyz);
+            QCOMPARE(read.frames.size(), 1);
+            QCOMPARE(read.frames.first().molecule,
+                read_xyz(read_all(fixtures + u"/dichloromethane_obabel.xyz"_s))
+                    .frames.first()
+                    .molecule);
+        }
+    }
+
     void refusals()
     {
         QFETCH(QByteArray, xyz);

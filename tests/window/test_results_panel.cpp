@@ -6,11 +6,13 @@
 #include "support/recorded.h"
 #include "support/scripted_dialogs.h"
 #include "window/convergence_chart.h"
+#include "window/result_summary.h"
 #include "window/results_panel.h"
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -67,6 +69,32 @@ struct Panel
 };
 
 const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
+
+// What xtb's recorded output `name` tells the reader: its events and its result.
+struct Read
+{
+    QList<XtbEvent> events;
+    XtbResult result;
+};
+
+Read read_output(const QString &text)
+{
+    XtbOutputReader reader;
+    const QList<XtbEvent> events = reader.feed_text(text);
+    return {events, reader.result()};
+}
+
+Read read_output_of(const QString &name)
+{
+    return read_output(xtb_output_text::pane_text(name));
+}
+
+// The row of the modes table that is selected; -1 for none.
+int selected_row(QTableView *table)
+{
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
 
 } // namespace
 
@@ -181,6 +209,148 @@ private slots:
         QCOMPARE(window.displaced()->isHidden(), !displaced_offered);
     }
 
+    // Whatever the user does, the mode that swings is the row selected, and the line above the
+    // motion names it; with no row selected nothing swings.
+    void the_mode_view_and_the_table_agree_data()
+    {
+        QTest::addColumn<int>("selected_before"); // -1: none
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("selected_after");
+
+        for (const int before : {-1, 1}) {
+            const char *state = before < 0 ? "no row selected" : "row 2 selected";
+            QTest::addRow("%s, a row chosen", state) << before << u"choose row 1"_s << 0;
+            QTest::addRow("%s, the selection cleared", state) << before << u"clear"_s << -1;
+            // A table taking the focus makes a row current without selecting it.
+            QTest::addRow("%s, the table takes the focus", state) << before << u"focus"_s << before;
+            QTest::addRow("%s, the down arrow", state) << before << u"down"_s << before + 1;
+            QTest::addRow("%s, another run's modes", state) << before << u"new modes"_s << -1;
+            QTest::addRow("%s, the next run begins", state) << before << u"new run"_s << -1;
+        }
+    }
+
+    void the_mode_view_and_the_table_agree()
+    {
+        QFETCH(int, selected_before);
+        QFETCH(QString, action);
+        QFETCH(int, selected_after);
+        Panel window;
+        window.panel.show_result(finished, {}, results_of(u"ammonia_planar_ohess"_s));
+        QTableView *table = window.modes();
+        auto *mode_view = window.widget<StructureView>("mode_view");
+        if (selected_before >= 0)
+            table->selectRow(selected_before);
+
+        if (action == u"choose row 1"_s) {
+            table->selectRow(0);
+        } else if (action == u"clear"_s) {
+            table->clearSelection();
+        } else if (action == u"focus"_s) {
+            QFocusEvent focus_in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(table, &focus_in);
+        } else if (action == u"down"_s) {
+            QTest::keyClick(table, Qt::Key_Down);
+        } else if (action == u"new modes"_s) {
+            window.panel.show_result(finished, {}, results_of(u"water_ohess"_s));
+        } else {
+            window.panel.begin_run();
+        }
+
+        QCOMPARE(selected_row(table), selected_after);
+        QCOMPARE(mode_view->is_playing_mode(), selected_after >= 0);
+        const QString caption = window.text("mode_caption");
+        if (selected_after < 0)
+            QCOMPARE(caption, u"选择一个模式，看它的振动"_s);
+        else
+            QVERIFY2(
+                caption.startsWith(u"模式 %1："_s.arg(selected_after + 7)), qPrintable(caption));
+    }
+
+    // A single atom after ohess: xtb lists its three translations and leaves xtbopt.log empty.
+    // The window says that an atom has no vibrations and no path, and reports no error.
+    void a_single_atom_has_no_vibrations_and_no_path()
+    {
+        Panel window;
+        window.panel.begin_run();
+        window.panel.show_result(
+            finished, read_output_of(u"ohess_argon.out"_s).result, results_of(u"argon_ohess"_s));
+
+        QCOMPARE(window.modes()->model()->rowCount(), 0);
+        auto *note = window.widget<QLabel>("frequency_note");
+        QVERIFY(note->isVisibleTo(window.widget<QWidget>("frequency_panel")));
+        QCOMPARE(
+            note->text(), u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s);
+        QVERIFY(!window.widget<QWidget>("spectrum_view")
+                     ->isVisibleTo(window.widget<QWidget>("frequency_panel")));
+        QVERIFY(!window.widget<StructureView>("mode_view")->is_playing_mode());
+        QCOMPARE(window.text("structure_caption"),
+            u"单个原子（xtbopt.xyz）：没有可优化的几何，也就没有优化路径"_s);
+        QVERIFY(!window.player_shown());
+        QVERIFY(window.widget<QLabel>("result_problems")->isHidden());
+    }
+
+    // A stopped optimisation: the output read up to the press lags its log by the last cycle.
+    // The summary counts the cycles the player shows.
+    void the_summary_counts_the_cycles_the_player_shows()
+    {
+        Panel window;
+        window.panel.begin_run();
+        QString output = xtb_output_text::pane_text(u"opt_caffeine_stopped.out"_s);
+        output.truncate(output.lastIndexOf(u"   gradient norm :"_s));
+        const Read read = read_output(output);
+        QCOMPARE(read.result.optimisation_cycles, 9);
+        QTemporaryDir folder;
+        const RunFiles snapshot(folder.path(), run_result_files());
+        QVERIFY(write_file(folder.filePath(u"xtbopt.log"_s),
+            xtb_output_text::fixture_bytes(u"opt_caffeine_stopped.log"_s)));
+        const VerdictWords stopped{u"计算已停止"_s, {}, {}, u"计算已停止"_s, {}};
+
+        window.panel.show_result(stopped, read.result, read_run_results(folder.path(), snapshot));
+
+        QCOMPARE(window.player()->frame_count(), 10);
+        const QString summary = window.widget<ResultSummary>("result_summary")->plain_text();
+        QVERIFY2(summary.contains(u"几何优化：进行到第 10 步"_s), qPrintable(summary));
+    }
+
+    // The frames of xtb.trj that arrived are checked against the interval xtb stated.
+    void says_when_the_frames_do_not_fit_the_md_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("trajectory");
+        QTest::addColumn<QString>("problem"); // empty: none
+
+        QTest::newRow("a frame every 12 steps")
+            << u"md_water.out"_s << u"md_water.trj"_s << QString();
+        QTest::newRow("dump below step: a frame every step")
+            << u"md_water_dump_below_step.out"_s << u"md_water_dump_below_step.trj"_s << QString();
+        QTest::newRow("another run's frames")
+            << u"md_water.out"_s << u"md_water_dump_below_step.trj"_s
+            << u"读取结果文件时出错：\nxtb.trj：有 25 帧，但按 xtb 所说每 12 步写一帧、共 500 "
+               u"步，应有 "
+               u"42 帧，图中帧的时间可能不对"_s;
+    }
+
+    void says_when_the_frames_do_not_fit_the_md()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, trajectory);
+        QFETCH(QString, problem);
+        Panel window;
+        window.panel.begin_run();
+        const Read read = read_output_of(output);
+        for (const XtbEvent &event : read.events)
+            window.panel.on_event(event);
+        const QString path = QStringLiteral(VELQUIN_XTB_FIXTURES "/") + trajectory;
+        window.panel.on_md_frames(read_xyz(read_all(path)).frames, 0, path);
+
+        window.panel.show_result(finished, read.result, {});
+
+        const auto *problems = window.widget<QLabel>("result_problems");
+        QCOMPARE(problems->isHidden(), problem.isEmpty());
+        if (!problem.isEmpty())
+            QCOMPARE(problems->text(), problem);
+    }
+
     void offers_the_displaced_structure_as_the_next_input()
     {
         Panel window;
@@ -202,13 +372,14 @@ private slots:
         const QList<XyzFrame> frames = recorded_frames(u"water_md/xtb.trj"_s);
         QVERIFY(!window.player_shown());
 
-        window.panel.on_md_frames(frames.first(2), 0);
+        const QString path = recorded_path(u"water_md/xtb.trj"_s);
+        window.panel.on_md_frames(frames.first(2), 0, path);
         QVERIFY(window.player_shown());
         QCOMPARE(window.player()->frame_count(), 2);
         QCOMPARE(window.view()->shown_molecule(), frames[1].molecule);
         QCOMPARE(window.text("structure_caption"), u"MD 轨迹（xtb.trj）"_s);
 
-        window.panel.on_md_frames(frames.sliced(2), 2);
+        window.panel.on_md_frames(frames.sliced(2), 2, path);
         QCOMPARE(window.player()->frame_count(), frames.size());
         QCOMPARE(window.view()->shown_molecule(), frames.last().molecule);
         QCOMPARE(window.player()->counter_text(), u"第 5 帧，共 5 帧　能量 -5.06806462 Eh"_s);

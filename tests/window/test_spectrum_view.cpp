@@ -2,10 +2,13 @@
 #include "support/scripted_dialogs.h"
 #include "window/spectrum_view.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +102,37 @@ private slots:
         QCOMPARE(shown.view.broadening().full_width, 60.0);
         QVERIFY(std::abs(at(top.x() - 30) / top.y() - 0.5) < 0.03);
         QVERIFY(std::abs(at(top.x() + 30) / top.y() - 0.5) < 0.03);
+    }
+
+    // Weak bands span less than one km/mol: the intensity axis is still labelled with as many
+    // decimals as its grid needs, each label the value at its line, not "0, 0, 0, 1, 1, 1".
+    void labels_the_intensity_of_weak_bands_data()
+    {
+        QTest::addColumn<QList<NormalMode>>("modes");
+
+        const QList<NormalMode> ammonia = recorded_modes(u"ammonia_planar_ohess"_s);
+        // The symmetric stretch of planar ammonia, 3612.11 cm⁻¹, absorbs nothing.
+        QTest::newRow("a band of no intensity") << QList<NormalMode>{ammonia[3]};
+        QTest::newRow("a band of 0.23 km/mol") << QList<NormalMode>{ammonia[4]};
+        QTest::newRow("strong bands") << ammonia;
+    }
+
+    void labels_the_intensity_of_weak_bands()
+    {
+        QFETCH(QList<NormalMode>, modes);
+        ScriptedDialogs dialogs;
+        SpectrumView view(dialogs);
+        view.set_modes(modes);
+
+        const auto *axis = qobject_cast<QValueAxis *>(
+            view.findChild<QChartView *>()->chart()->axes(Qt::Vertical).first());
+        for (int tick = 0; tick < axis->tickCount(); ++tick) {
+            const double value
+                = axis->min() + tick * (axis->max() - axis->min()) / (axis->tickCount() - 1);
+            const QString label
+                = QString::asprintf(axis->labelFormat().toLatin1().constData(), value);
+            QCOMPARE(label.toDouble(), value);
+        }
     }
 
     void saves_picture_and_data()

@@ -270,6 +270,38 @@ private slots:
         QVERIFY(!shown.view.is_playing_mode());
     }
 
+    // The planar ammonia's imaginary mode moves every atom along the molecule's normal, the
+    // line of sight of the face-on view: chosen, the view turns so that the swing shows across
+    // the screen, and the user can still turn it further.
+    void a_chosen_mode_swings_across_the_screen()
+    {
+        ShownView shown;
+        const G98Read ammonia = read_g98(recorded(u"ammonia_planar_ohess/g98.out"_s));
+        shown.view.set_molecule(ammonia.molecule);
+        const QList<Vec3> &umbrella = ammonia.modes[0].displacements;
+
+        shown.view.play_mode(umbrella);
+
+        // Swinging 0.35 Å either way, some atom travels tens of pixels across the view.
+        QList<QList<QPointF>> places(ammonia.molecule.atoms.size());
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(17);
+            for (int atom = 0; atom < places.size(); ++atom)
+                places[atom] << shown.view.atom_on_screen(atom);
+        }
+        double farthest = 0;
+        for (const QList<QPointF> &atom : places) {
+            for (QPointF a : atom) {
+                for (QPointF b : atom)
+                    farthest = std::max(farthest, distance(a, b));
+            }
+        }
+        QVERIFY2(farthest > 20, qPrintable(u"%1 pixels"_s.arg(farthest)));
+        const QPointF before_drag = shown.view.atom_on_screen(1);
+        shown.view.rotate_by_drag({40, 0});
+        QVERIFY(distance(shown.view.atom_on_screen(1), before_drag) > 1);
+    }
+
     void saves_the_picture_data()
     {
         QTest::addColumn<QString>("answer"); // a name in a temporary folder; empty: cancelled
