@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // xtb's files that show a run's molecule: the names a run's snapshot of its folder must hold.
@@ -26,6 +27,10 @@ struct RunResults
 };
 
 RunResults read_run_results(const QString &folder, const RunFiles &written);
+// The same, with `own` telling which of the folder's files are the run's (a recorded run's files
+// that are still as it left them).
+RunResults read_run_results(
+    const QString &folder, const std::function<bool(const QString &name)> &own);
 
 // The structure of an XYZ file chosen as input: its first frame, or why it cannot be read.
 struct StructureRead

@@ -145,6 +145,7 @@ void ClusterRun::take_job_id(const QString &job_id)
     m_phase = Phase::Following;
     m_followed.add(m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
+    emit job_step(JobStep::Submitted);
     if (m_stop_requested)
         cancel();
     look();
@@ -216,6 +217,8 @@ void ClusterRun::show_live_state(const QueueAnswer &queue)
     m_shown_state = shown;
     const QString reason = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(queue.reason);
     emit notice(u"作业 %1 %2%3\n"_s.arg(m_job.job_id, shown, reason));
+    if (const std::optional<JobStep> step = live_job_step(queue.state))
+        emit job_step(*step);
 }
 
 void ClusterRun::cancel()
@@ -258,6 +261,7 @@ void ClusterRun::store(
     emit notice(names.isEmpty()
             ? u"作业文件夹里没有结果文件\n"_s
             : u"已取回结果到 %1：%2\n"_s.arg(m_job.input_folder, names.join(u", "_s)));
+    emit job_step(JobStep::Fetched);
     m_followed.remove(m_job.job_folder);
     // Without an exit status nobody can tell whether xtb finished: the job may never have run
     // (cancelled while it waited) or its node may have died.

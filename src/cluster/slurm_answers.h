@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/calculation_run.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -30,6 +32,8 @@ bool is_final_job_state(const QString &state);
 
 // A state before the end as the pane shows it: "排队中", "运行中", or Slurm's own word.
 QString live_state_words(const QString &state);
+// The step a state before the end stands for; nothing for states that are neither (SUSPENDED).
+std::optional<JobStep> live_job_step(const QString &state);
 
 // `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
 struct JobRecord
