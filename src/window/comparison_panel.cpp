@@ -24,6 +24,9 @@ ComparisonPanel::ComparisonPanel(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_note->setObjectName(u"comparison_note"_s);
     m_note->setWordWrap(true);
     m_note->setStyleSheet(u"color: #C00000"_s);

@@ -75,11 +75,15 @@ EnergyComparison compare_energies(const QList<ComparedRun> &runs)
     return comparison;
 }
 
+// The differences first, which are what a comparison is for; the energies themselves after them.
 QStringList comparison_headers(const EnergyComparison &comparison)
 {
-    QStringList headers{u"运行"_s, u"能量 (Eh)"_s, u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s};
+    QStringList headers{u"运行"_s, u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s};
     if (comparison.free_energies)
-        headers << u"G (Eh)"_s << u"ΔG (kcal/mol)"_s << u"ΔG (kJ/mol)"_s;
+        headers << u"ΔG (kcal/mol)"_s << u"ΔG (kJ/mol)"_s;
+    headers << u"能量 (Eh)"_s;
+    if (comparison.free_energies)
+        headers << u"G (Eh)"_s;
     return headers;
 }
 
@@ -87,12 +91,12 @@ QList<QStringList> comparison_cells(const EnergyComparison &comparison)
 {
     QList<QStringList> cells;
     for (const EnergyComparison::Row &row : comparison.rows) {
-        QStringList line{
-            row.name, fixed(row.energy, 6), fixed(row.delta_kcal, 2), fixed(row.delta_kj, 2)};
-        if (comparison.free_energies) {
-            line << fixed(*row.free_energy, 6) << fixed(*row.delta_g_kcal, 2)
-                 << fixed(*row.delta_g_kj, 2);
-        }
+        QStringList line{row.name, fixed(row.delta_kcal, 2), fixed(row.delta_kj, 2)};
+        if (comparison.free_energies)
+            line << fixed(*row.delta_g_kcal, 2) << fixed(*row.delta_g_kj, 2);
+        line << fixed(row.energy, 6);
+        if (comparison.free_energies)
+            line << fixed(*row.free_energy, 6);
         cells << line;
     }
     return cells;

@@ -93,9 +93,10 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return cell_text(run, index.column());
     case Qt::ToolTipRole:
-        // The verdict's notes, which the column has no room for.
-        return index.column() == Verdict && !run.verdict.isEmpty() ? QVariant(run.verdict)
-                                                                   : QVariant();
+        // The verdict's notes, which the column has no room for, and a long name whole.
+        if (index.column() == Verdict && !run.verdict.isEmpty())
+            return run.verdict;
+        return index.column() == Molecule ? QVariant(cell_text(run, Molecule)) : QVariant();
     case Qt::TextAlignmentRole:
         if (index.column() == Energy || index.column() == Duration)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

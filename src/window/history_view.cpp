@@ -29,10 +29,17 @@ QPushButton *button(const QString &text, const char *name, const QString &descri
     return made;
 }
 
-QString run_name(const HistoryRow &run)
+// A run in a comparison: its file, and when it started if another run compared has the same file.
+QString run_name(const HistoryRow &run, const QStringList &compared_files)
 {
+    if (compared_files.count(run.input_name) < 2)
+        return run.input_name;
     return u"%1（%2）"_s.arg(run.input_name, run.started.toLocalTime().toString(u"MM-dd HH:mm"_s));
 }
+
+// Columns as wide as their texts, but none wider than this: a long file name is elided and shown
+// whole in its tooltip, so that the energies stay in sight.
+constexpr int widest_column = 180;
 
 } // namespace
 
@@ -65,7 +72,12 @@ HistoryView::HistoryView(HistoryStore &store, Dialogs &dialogs, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
+    // A long file name loses its middle, so that the formula after it stays in sight.
+    m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->verticalHeader()->hide();
+    // A line of text a row, so that a screen holds many runs.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setSectionsMovable(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     // The newest first; the first sort reads the list only once the tab is shown.
@@ -154,6 +166,9 @@ void HistoryView::read_list()
     if (first) {
         m_table->setSortingEnabled(true); // sorts by the indicator, which reads the list
         m_table->resizeColumnsToContents();
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), widest_column));
+        }
     } else {
         m_model->refresh();
     }
@@ -177,10 +192,13 @@ void HistoryView::offer_actions()
 
 void HistoryView::compare()
 {
+    QStringList files;
+    for (int row : chosen_rows())
+        files << m_model->run_at(row).input_name;
     QList<ComparedRun> runs;
     for (int row : chosen_rows()) {
         const HistoryRow &run = m_model->run_at(row);
-        runs << ComparedRun{run_name(run), run.method, run.solvent, run.formula, run.charge,
+        runs << ComparedRun{run_name(run, files), run.method, run.solvent, run.formula, run.charge,
             run.multiplicity, run.energy, run.free_energy};
     }
     m_comparison->show_comparison(compare_energies(runs));

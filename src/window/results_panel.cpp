@@ -48,6 +48,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_pages->setObjectName(u"result_pages"_s);
     m_origin->setObjectName(u"result_origin"_s);
     m_origin->setWordWrap(true);
+    m_origin->setContentsMargins(5, 5, 5, 5);
     m_origin->hide();
     m_problems->setObjectName(u"result_problems"_s);
     m_problems->setWordWrap(true);

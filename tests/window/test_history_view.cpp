@@ -248,19 +248,19 @@ private slots:
         };
         QTest::newRow("conformers with free energies")
             << conformers
-            << QList<QStringList>{{u"-13.000000"_s, u"0.00"_s, u"0.00"_s, u"-12.900000"_s,
-                                      u"2.20"_s, u"9.19"_s},
-                   {u"-12.998000"_s, u"1.26"_s, u"5.25"_s, u"-12.903500"_s, u"0.00"_s, u"0.00"_s},
-                   {u"-12.995000"_s, u"3.14"_s, u"13.13"_s, u"-12.896000"_s, u"4.71"_s, u"19.69"_s}}
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"2.20"_s, u"9.19"_s, u"-13.000000"_s,
+                                      u"-12.900000"_s},
+                   {u"1.26"_s, u"5.25"_s, u"0.00"_s, u"0.00"_s, u"-12.998000"_s, u"-12.903500"_s},
+                   {u"3.14"_s, u"13.13"_s, u"4.71"_s, u"19.69"_s, u"-12.995000"_s, u"-12.896000"_s}}
             << QStringList{u"a.xyz"_s, u"b.xyz"_s, u"c.xyz"_s} << QString();
 
         QList<Listed> one_without_g = conformers;
         one_without_g[1].free_energy.reset();
         QTest::newRow("one without G")
             << one_without_g
-            << QList<QStringList>{{u"-13.000000"_s, u"0.00"_s, u"0.00"_s},
-                   {u"-12.998000"_s, u"1.26"_s, u"5.25"_s},
-                   {u"-12.995000"_s, u"3.14"_s, u"13.13"_s}}
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"-13.000000"_s},
+                   {u"1.26"_s, u"5.25"_s, u"-12.998000"_s},
+                   {u"3.14"_s, u"13.13"_s, u"-12.995000"_s}}
             << QStringList{u"a.xyz"_s, u"b.xyz"_s, u"c.xyz"_s}
             << u"不是每次运行都有自由能 G（hess 或 ohess 才有），所以没有比较 ΔG。"_s;
 
@@ -270,9 +270,9 @@ private slots:
         mixed << Listed{u"d.xyz"_s, u"C4H10"_s};
         QTest::newRow("other method and solvent, one failed")
             << mixed
-            << QList<QStringList>{{u"-12.998000"_s, u"0.00"_s, u"0.00"_s, u"-12.903500"_s,
-                                      u"0.00"_s, u"0.00"_s},
-                   {u"-12.995000"_s, u"1.88"_s, u"7.88"_s, u"-12.896000"_s, u"4.71"_s, u"19.69"_s}}
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"-12.998000"_s,
+                                      u"-12.903500"_s},
+                   {u"1.88"_s, u"7.88"_s, u"4.71"_s, u"19.69"_s, u"-12.995000"_s, u"-12.896000"_s}}
             << QStringList{u"b.xyz"_s, u"c.xyz"_s}
             << u"注意：这些运行的计算级别、溶剂不同，比较它们的能量没有意义。\n"
                u"另有 1 次运行没有总能量（失败或停止），没有列入。"_s;
@@ -282,16 +282,26 @@ private slots:
         isomers[1].charge = u"1"_s;
         QTest::newRow("other atoms and charge")
             << isomers
-            << QList<QStringList>{{u"-12.998000"_s, u"0.00"_s, u"0.00"_s, u"-12.903500"_s,
-                                      u"0.00"_s, u"0.00"_s},
-                   {u"-12.995000"_s, u"1.88"_s, u"7.88"_s, u"-12.896000"_s, u"4.71"_s, u"19.69"_s}}
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"-12.998000"_s,
+                                      u"-12.903500"_s},
+                   {u"1.88"_s, u"7.88"_s, u"4.71"_s, u"19.69"_s, u"-12.995000"_s, u"-12.896000"_s}}
             << QStringList{u"b.xyz"_s, u"c.xyz"_s}
             << u"注意：这些运行的原子组成、电荷不同，比较它们的能量没有意义。"_s;
 
+        // Runs of the same file are told apart by their time.
+        QList<Listed> same_file = conformers.mid(0, 2);
+        same_file[1].file = u"b.xyz"_s;
+        QTest::newRow("the same file twice")
+            << same_file
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"-12.998000"_s,
+                                      u"-12.903500"_s},
+                   {u"1.88"_s, u"7.88"_s, u"4.71"_s, u"19.69"_s, u"-12.995000"_s, u"-12.896000"_s}}
+            << QStringList{u"b.xyz（03-14 09:26）"_s, u"b.xyz（03-14 09:27）"_s} << QString();
+
         QTest::newRow("only one with an energy")
             << QList<Listed>{conformers[0], Listed{u"d.xyz"_s, u"C4H10"_s}}
-            << QList<QStringList>{{u"-12.998000"_s, u"0.00"_s, u"0.00"_s, u"-12.903500"_s,
-                   u"0.00"_s, u"0.00"_s}}
+            << QList<QStringList>{{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"-12.998000"_s,
+                   u"-12.903500"_s}}
             << QStringList{u"b.xyz"_s}
             << u"至少要有两次带总能量的运行才能比较。\n"
                u"另有 1 次运行没有总能量（失败或停止），没有列入。"_s;
@@ -320,7 +330,7 @@ private slots:
             for (int column = 1; column < table->columnCount(); ++column)
                 line << table->item(row, column)->text();
             shown << line;
-            shown_names << table->item(row, 0)->text().section(u'（', 0, 0);
+            shown_names << table->item(row, 0)->text();
         }
         QCOMPARE(shown, cells);
         QCOMPARE(shown_names, names);
@@ -332,8 +342,8 @@ private slots:
         window.button("copy_comparison_button")->click();
         const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
         QCOMPARE(copied.size(), cells.size() + 2);
-        QCOMPARE(copied[0].split(u'\t').mid(0, 4),
-            (QStringList{u"运行"_s, u"能量 (Eh)"_s, u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s}));
+        QCOMPARE(copied[0].split(u'\t').mid(0, 3),
+            (QStringList{u"运行"_s, u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s}));
         for (int row = 0; row < cells.size(); ++row)
             QCOMPARE(copied[row + 1].split(u'\t').mid(1), cells[row]);
         QCOMPARE(copied.last(), QString());
