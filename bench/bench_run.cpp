@@ -35,6 +35,10 @@ constexpr int history_earlier_runs = 1000;
 constexpr int history_pairs = 21;
 constexpr int few_md_frames = 1000;
 constexpr int many_md_frames = 100000;
+constexpr int history_listed_runs = 10000;
+constexpr int history_few_runs = 10;
+constexpr int history_open_pairs = 11;
+constexpr int history_memory_pairs = 5;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -56,6 +60,9 @@ int main(int argc, char *argv[])
     const QStringList chosen = application.arguments().mid(1);
     if (chosen.size() == 2 && chosen[0] == u"trajectory-child"_s)
         return follow_trajectory_child(QStringLiteral(BENCH_FAKE_MD), chosen[1].toInt());
+    // The program measures its own peak memory as a child of itself.
+    if (chosen.value(0) == u"history-memory-child"_s)
+        return history_memory_child(chosen.value(1)) ? 0 : 1;
     const auto wanted
         = [&chosen](const QString &name) { return chosen.isEmpty() || chosen.contains(name); };
     int status = 0;
@@ -187,6 +194,35 @@ int main(int argc, char *argv[])
             << " ms / xtb --version " << fixed(record->without_ms, 1)
             << " ms; an ethanol optimisation with its pane, in a store of " << history_earlier_runs
             << " runs\n";
+        out.flush();
+
+        const RecordedHistory many(history_listed_runs);
+        const RecordedHistory few(history_few_runs);
+        if (!many.ready() || !few.ready()) {
+            out << "history open: the store did not take the runs\n";
+            return 1;
+        }
+        const std::optional<PairedRatio> open = bench_history_open(many, few, history_open_pairs);
+        if (!open) {
+            out << "history open: the tab was not shown\n";
+            return 1;
+        }
+        out << "history open: " << describe(*open, 2, u"at most 2"_s) << " the tab shown with "
+            << history_listed_runs << " runs " << fixed(open->with_ms, 1) << " ms / with "
+            << history_few_runs << " runs " << fixed(open->without_ms, 1)
+            << " ms; each an ethanol optimisation with its pane, in a fresh window\n";
+        out.flush();
+        const std::optional<PairedRatio> memory = bench_history_memory(
+            application.applicationFilePath(), many, few, history_memory_pairs, failure);
+        if (!memory) {
+            out << "history memory: " << failure << '\n';
+            return 1;
+        }
+        out << "history memory: " << describe(*memory, 3, u"at most 1.2"_s)
+            << " the window's peak with " << history_listed_runs << " runs listed "
+            << fixed(memory->with_ms, 0) << " MB / with " << history_few_runs << " runs "
+            << fixed(memory->without_ms, 0)
+            << " MB; the list scrolled to its end, each a program of its own\n";
     }
     return status;
 }

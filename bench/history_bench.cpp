@@ -2,10 +2,17 @@
 
 #include "history/history_store.h"
 #include "history/real_runs.h"
+#include "peak_memory.h"
+#include "support/window_fixture.h"
+#include "window/history_view.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +43,32 @@ std::optional<double> xtb_version_ms()
     return clock.nsecsElapsed() / 1e6;
 }
 
+// A window on the history in `data_folder`, shown as the program shows it, the output in front.
+struct HistoryWindow : WindowFixture
+{
+    explicit HistoryWindow(const QString &data_folder)
+        : WindowFixture({}, data_folder)
+    {
+        if (!velquin->ready())
+            qFatal("the window did not start: xtb or obabel missing from the search path");
+        root.show();
+        if (!QTest::qWaitForWindowExposed(&root))
+            qFatal("the window was never shown");
+        QCoreApplication::processEvents();
+    }
+
+    // Brings the tab "历史" to front and paints it; gives the milliseconds that took.
+    double show_history()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        widget<QTabWidget>("result_tabs")->setCurrentWidget(widget<HistoryView>("history_view"));
+        widget<QTableView>("history_table")->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return clock.nsecsElapsed() / 1e6;
+    }
+};
+
 } // namespace
 
 std::optional<PairedRatio> bench_history_record(int earlier, int pairs, QString &failure)
@@ -60,4 +93,69 @@ std::optional<PairedRatio> bench_history_record(int earlier, int pairs, QString 
     if (!ratio)
         failure = u"a run was not recorded, or xtb --version did not run"_s;
     return ratio;
+}
+
+RecordedHistory::RecordedHistory(int runs)
+{
+    HistoryStore store(QDir(m_folder.path()).filePath(u"history.sqlite"_s));
+    const QDateTime first = QDateTime::currentDateTime().addDays(-30);
+    RunRecord run = ended_record(ethanol, started_record(ethanol, first), first.addSecs(1));
+    for (int i = 0; i < runs; ++i) {
+        run.request.input_file = u"/data/conformers/conformer-%1.xyz"_s.arg(i, 5, 10, QChar(u'0'));
+        run.started = first.addSecs(60 * i);
+        run.ended = run.started.addSecs(1);
+        if (!store.record_start(run).ok())
+            return;
+    }
+    m_ready = true;
+}
+
+std::optional<PairedRatio> bench_history_open(
+    const RecordedHistory &many, const RecordedHistory &few, int pairs)
+{
+    const auto side = [](const RecordedHistory &history) -> TimedSide {
+        return [&history]() -> std::optional<double> {
+            HistoryWindow window(history.data_folder());
+            return window.show_history();
+        };
+    };
+    return measure_pairs(pairs, side(many), side(few));
+}
+
+std::optional<PairedRatio> bench_history_memory(const QString &program, const RecordedHistory &many,
+    const RecordedHistory &few, int pairs, QString &failure)
+{
+    const auto side = [&](const RecordedHistory &history) -> TimedSide {
+        return [&]() -> std::optional<double> {
+            QProcess child;
+            child.start(program, {u"history-memory-child"_s, history.data_folder()});
+            bool read = false;
+            const double bytes = child.waitForFinished(120000)
+                ? child.readAllStandardOutput().trimmed().toDouble(&read)
+                : 0;
+            if (!read || child.exitCode() != 0) {
+                failure = u"the window with the history did not start"_s;
+                return std::nullopt;
+            }
+            return bytes / 1e6;
+        };
+    };
+    return measure_pairs(pairs, side(many), side(few));
+}
+
+bool history_memory_child(const QString &data_folder)
+{
+    HistoryWindow window(data_folder);
+    window.show_history();
+    // Every run listed: the list scrolled to its end until nothing more is read.
+    auto *table = window.widget<QTableView>("history_table");
+    do {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    } while (table->model()->canFetchMore({}));
+    const std::optional<double> peak = peak_memory_bytes();
+    if (!peak)
+        return false;
+    QTextStream(stdout) << QString::number(*peak, 'f', 0) << '\n';
+    return true;
 }

@@ -16,6 +16,14 @@ struct RunEnd
     QString scheduler_state;
 };
 
+// A cluster job's way through the scheduler, step by step.
+enum class JobStep {
+    Submitted, // sbatch has taken it and given its id
+    Queued,
+    Running,
+    Fetched, // its files are back in the input's folder
+};
+
 // One calculation, here or on a cluster: started once, followed through its signals, stopped
 // at the user's request. Driven by the event loop.
 class CalculationRun : public QObject
@@ -42,5 +50,7 @@ signals:
     void lines(const QString &text);
     // Velquin's own texts about the run, each ending in "\n" (a cluster job's progress).
     void notice(const QString &text);
+    // A cluster job's step; job_id() and followed_job_folder() name the job.
+    void job_step(JobStep step);
     void ended(const RunEnd &end);
 };

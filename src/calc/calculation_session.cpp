@@ -21,6 +21,11 @@ CalculationSession::CalculationSession(RunFactory &factory, QObject *parent)
     connect(&m_runs, &RunControl::notice, this, &CalculationSession::notice);
     connect(&m_runs, &RunControl::progress, this, &CalculationSession::on_progress);
     connect(&m_runs, &RunControl::xtb_ended, this, &CalculationSession::on_xtb_ended);
+    connect(&m_runs, &RunControl::job_step, this,
+        [this](JobStep step, const QString &job_id, const QString &job_folder) {
+            m_report.job_id = job_id;
+            emit job_step(step, job_id, job_folder);
+        });
     connect(&m_runs, &RunControl::exported, this, [this](const ExportOutcome &outcome) {
         emit exported(outcome);
         finish();

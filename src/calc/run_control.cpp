@@ -61,6 +61,10 @@ void RunControl::begin(CalculationRun *run)
         if (run == m_run || (run == m_stopped && m_state == RunState::Stopping))
             emit notice(text);
     });
+    connect(run, &CalculationRun::job_step, this, [this, run](JobStep step) {
+        if (run == m_run)
+            emit job_step(step, run->job_id(), run->followed_job_folder());
+    });
     connect(run, &CalculationRun::ended, this,
         [this, run](const RunEnd &end) { on_run_ended(run, end); });
     run->start();

@@ -66,6 +66,8 @@ signals:
     void lines(const QString &text);
     // Velquin's own words on the run (a cluster job's progress), at the same times as `lines`.
     void notice(const QString &text);
+    // The current run's cluster job has taken a step.
+    void job_step(JobStep step, const QString &job_id, const QString &job_folder);
     // What the current xtb's lines tell as they arrive.
     void progress(const XtbEvent &event);
     // The end of the current xtb with what its output said and the cluster's id for its job; a

@@ -31,14 +31,15 @@ Bytes read_bytes(const QString &path)
 class RunFolder
 {
 public:
-    RunFolder(const QString &folder, const RunFiles &written, QStringList &problems)
+    RunFolder(const QString &folder, const std::function<bool(const QString &)> &own,
+        QStringList &problems)
         : m_folder(folder)
-        , m_written(written)
+        , m_own(own)
         , m_problems(problems)
     { }
 
     QString path(const QString &name) const { return QDir(m_folder).filePath(name); }
-    bool written(const QString &name) const { return m_written.written(name); }
+    bool written(const QString &name) const { return m_own(name); }
 
     std::optional<QByteArray> bytes(const QString &name) const
     {
@@ -59,7 +60,7 @@ public:
 
 private:
     QString m_folder;
-    const RunFiles &m_written;
+    const std::function<bool(const QString &)> &m_own;
     QStringList &m_problems;
 };
 
@@ -85,10 +86,17 @@ QStringList run_result_files()
         trajectory, charges, bond_orders, molden};
 }
 
-RunResults read_run_results(const QString &folder_path, const RunFiles &written)
+RunResults read_run_results(const QString &folder, const RunFiles &written)
+{
+    return read_run_results(
+        folder, [&written](const QString &name) { return written.written(name); });
+}
+
+RunResults read_run_results(
+    const QString &folder_path, const std::function<bool(const QString &name)> &own)
 {
     RunResults results;
-    const RunFolder folder(folder_path, written, results.problems);
+    const RunFolder folder(folder_path, own, results.problems);
 
     if (const std::optional<QByteArray> bytes = folder.bytes(optimised_structure)) {
         const XyzRead read = read_xyz(*bytes);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // xtb's files that tell of a run's molecule: the names a run's snapshot of its folder holds.
@@ -27,6 +28,10 @@ struct RunResults
 };
 
 RunResults read_run_results(const QString &folder, const RunFiles &written);
+// The same, with `own` telling which of the folder's files are the run's (a recorded run's files
+// that are still as it left them).
+RunResults read_run_results(
+    const QString &folder, const std::function<bool(const QString &name)> &own);
 
 // The cycles an optimisation went through, counted once for the summary and the player alike:
 // the frames of its path when the run wrote one (a stop may cut xtb's output short of the cycle

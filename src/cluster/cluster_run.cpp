@@ -155,6 +155,7 @@ void ClusterRun::take_job_id(const QString &job_id)
     m_phase = Phase::Following;
     m_followed.add(m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
+    emit job_step(JobStep::Submitted);
     if (m_stop_requested)
         cancel();
     look();
@@ -262,6 +263,8 @@ void ClusterRun::show_live_state(const QueueAnswer &queue)
         return;
     m_shown_state = shown;
     emit notice(u"作业 %1 %2\n"_s.arg(m_job.job_id, shown));
+    if (const std::optional<JobStep> step = live_job_step(queue.state))
+        emit job_step(*step);
 }
 
 void ClusterRun::cancel()
@@ -327,6 +330,7 @@ void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
             m_job.job_id, folder, names.join(u", "_s)));
     else
         emit notice(u"已取回结果到 %1：%2\n"_s.arg(folder, names.join(u", "_s)));
+    emit job_step(JobStep::Fetched);
     m_followed.remove(m_job.job_folder);
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
         return finish(end);

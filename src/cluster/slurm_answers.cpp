@@ -57,11 +57,21 @@ bool is_final_job_state(const QString &state)
     return final_states.contains(state);
 }
 
-QString live_state_words(const QString &state)
+std::optional<JobStep> live_job_step(const QString &state)
 {
     if (state == u"PENDING"_s || state == u"CONFIGURING"_s)
-        return u"排队中"_s;
+        return JobStep::Queued;
     if (state == u"RUNNING"_s || state == u"COMPLETING"_s)
+        return JobStep::Running;
+    return std::nullopt;
+}
+
+QString live_state_words(const QString &state)
+{
+    const std::optional<JobStep> step = live_job_step(state);
+    if (step == JobStep::Queued)
+        return u"排队中"_s;
+    if (step == JobStep::Running)
         return u"运行中"_s;
     return state;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/calculation_run.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -32,6 +34,8 @@ bool is_final_job_state(const QString &state);
 QString live_state_words(const QString &state);
 // Slurm's reason beside it; a held job says who holds it.
 QString live_reason_words(const QString &reason);
+// The step a state before the end stands for; nothing for states that are neither (SUSPENDED).
+std::optional<JobStep> live_job_step(const QString &state);
 
 // `scontrol show job -o ID`: the fields Velquin needs, from their first occurrence.
 struct JobRecord

@@ -116,6 +116,14 @@ StoreError HistoryStore::complete_followed_job(const QString &job_folder, const 
     });
 }
 
+StoreError HistoryStore::link_followed_job(const QString &job_folder, qint64 run_id)
+{
+    return write([&](Statements &sql) {
+        sql.expect_rows(sql.run(
+            u"UPDATE followed_jobs SET run_id = ? WHERE job_folder = ?"_s, {run_id, job_folder}));
+    });
+}
+
 StoreError HistoryStore::remove_followed_job(const QString &job_folder)
 {
     return write([&](Statements &sql) {

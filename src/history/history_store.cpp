@@ -55,7 +55,7 @@ struct HistoryStore::Opening
 
 HistoryStore::HistoryStore(const QString &path, QObject *parent)
     : QObject(parent)
-    , m_path(QFileInfo(path).absoluteFilePath())
+    , m_path(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())
     , m_connection(u"history-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     open();
@@ -77,6 +77,12 @@ HistoryStore::~HistoryStore()
 
 void HistoryStore::open()
 {
+    // An empty name would have SQLite open a temporary file that nobody ever sees again.
+    if (m_path.isEmpty()) {
+        m_state = StoreState::Unavailable;
+        m_open_error = store_error(StoreError::Kind::Unavailable, u"no folder for user data"_s);
+        return;
+    }
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         m_state = StoreState::Unavailable;
         m_open_error = store_error(StoreError::Kind::Unavailable, u"no Qt SQL driver "_s + driver);

@@ -84,6 +84,8 @@ public:
     ~HistoryStore() override;
 
     StoreState state() const { return m_state; }
+    // True when changes can be kept: the store is open and its tables are this program's.
+    bool writable() const;
     const QString &path() const { return m_path; }
     // Where a damaged file was moved to; empty unless RecreatedAfterDamage.
     const QString &damaged_copy() const { return m_damaged_copy; }
@@ -124,6 +126,8 @@ public:
     StoreAnswer<QList<StoredJob>> followed_jobs() const;
     StoreError add_followed_job(const FollowedJob &job, std::optional<qint64> run_id = {});
     StoreError complete_followed_job(const QString &job_folder, const QString &job_id);
+    // Ties a followed job to the run it belongs to, so that its fetch completes that run.
+    StoreError link_followed_job(const QString &job_folder, qint64 run_id);
     StoreError remove_followed_job(const QString &job_folder);
 
     // Copies the profiles and followed jobs of the settings file into the store, once for every
@@ -144,7 +148,6 @@ private:
     void open();
     void close_connection();
     QSqlDatabase database() const;
-    bool writable() const;
     StoreError refusal() const;
     StoreError read(const std::function<void(Statements &)> &body) const;
     StoreError write(const std::function<void(Statements &)> &body);

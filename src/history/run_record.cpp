@@ -40,3 +40,36 @@ RunFigures run_figures(const XtbResult &result)
     figures.wall_seconds = result.wall_seconds;
     return figures;
 }
+
+XtbResult xtb_result(const RunFigures &figures)
+{
+    XtbResult result;
+    result.total_energy = figures.total_energy;
+    result.gradient_norm = figures.gradient_norm;
+    result.homo_lumo_gap = figures.homo_lumo_gap;
+    if (figures.optimisation_converged) {
+        result.optimisation = *figures.optimisation_converged
+            ? XtbResult::Optimisation::Converged
+            : XtbResult::Optimisation::NotConverged;
+        result.optimisation_cycles = figures.optimisation_cycles.value_or(0);
+    }
+    result.zero_point_energy = figures.zero_point_energy;
+    result.total_enthalpy = figures.enthalpy;
+    result.total_free_energy = figures.free_energy;
+    result.imaginary_count = figures.imaginary_count;
+    result.lowest_frequency = figures.lowest_wavenumber;
+    result.md_mean_temperature = figures.md_mean_temperature;
+    if (figures.md_planned_ps || figures.md_target_temperature) {
+        MdSetup setup;
+        setup.total_ps = figures.md_planned_ps.value_or(0);
+        setup.temperature = figures.md_target_temperature.value_or(0);
+        result.md_setup = setup;
+    }
+    if (figures.md_simulated_ps) {
+        MdStep step;
+        step.time_ps = *figures.md_simulated_ps;
+        result.last_md_step = step;
+    }
+    result.wall_seconds = figures.wall_seconds;
+    return result;
+}

@@ -66,6 +66,9 @@ struct RunFigures
 
 // The figures that xtb's output gave.
 RunFigures run_figures(const XtbResult &result);
+// The figures as xtb's result again, for the views that show one; what the figures do not keep
+// (the warnings, each cycle) stays empty.
+XtbResult xtb_result(const RunFigures &figures);
 
 // A file as the run left it: a later change in size or time means it is no longer this run's.
 struct RecordedFile

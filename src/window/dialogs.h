@@ -18,6 +18,10 @@ public:
     // Returns once the user has closed the box.
     virtual void show_box(Box kind, const QString &title, const QString &text) = 0;
 
+    // Asks before an action that cannot be undone; true when the user confirms it. `action`
+    // names the button that confirms.
+    virtual bool confirm(const QString &title, const QString &text, const QString &action) = 0;
+
     // Each filter is "label (patterns)"; the first one is preselected. Empty when cancelled.
     virtual QString open_file(const QString &title, const QStringList &filters) = 0;
 

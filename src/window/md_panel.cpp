@@ -37,3 +37,10 @@ void MdPanel::follow_task(const QString &task)
         emit message(u"非MD任务已选择。\n"_s);
     }
 }
+
+void MdPanel::show_task(const QString &task, const QString &md_text)
+{
+    setVisible(task == u"md"_s);
+    if (task == u"md"_s)
+        m_text->setPlainText(md_text.isEmpty() ? m_default : md_text);
+}

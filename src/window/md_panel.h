@@ -16,6 +16,9 @@ public:
     QString text() const;
     // Follows a write of the task by the user.
     void follow_task(const QString &task);
+    // Shows `md_text` for a task given whole (an earlier run's settings): shown for md, with
+    // that text, hidden otherwise.
+    void show_task(const QString &task, const QString &md_text);
 
 signals:
     // What the pane says of the change.

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,17 @@ void QtDialogs::show_box(Box kind, const QString &title, const QString &text)
         QMessageBox::information(m_owner, title, text);
         break;
     }
+}
+
+bool QtDialogs::confirm(const QString &title, const QString &text, const QString &action)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_owner);
+    QPushButton *yes = box.addButton(action, QMessageBox::AcceptRole);
+    box.addButton(u"取消"_s, QMessageBox::RejectRole);
+    // Enter alone never confirms what cannot be undone.
+    box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().constLast()));
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtDialogs::open_file(const QString &title, const QStringList &filters)

@@ -11,6 +11,7 @@ public:
     explicit QtDialogs(QWidget *owner);
 
     void show_box(Box kind, const QString &title, const QString &text) override;
+    bool confirm(const QString &title, const QString &text, const QString &action) override;
     QString open_file(const QString &title, const QStringList &filters) override;
     QString save_file(
         const QString &title, const QStringList &filters, const QString &default_suffix) override;

@@ -2,6 +2,7 @@
 
 #include "calc/calculation_session.h"
 #include "tools/obabel.h"
+#include "window/recorded_run.h"
 #include "window/results_panel.h"
 #include "window/run_progress.h"
 #include "window/verdict_words.h"
@@ -49,6 +50,17 @@ void ResultsFeed::show_input(const QString &path)
         m_results.show_input(base_name(path), read_structure(path));
     else
         m_results.show_input(base_name(path), {std::nullopt, u"计算开始时转换为 XYZ 后显示"_s});
+}
+
+void ResultsFeed::show_recorded(const RecordedRun &run)
+{
+    m_results.begin_run();
+    m_results.show_input(run.input_name, run.input);
+    m_results.show_result(run.verdict, run.result, run.files);
+    if (!run.trajectory.isEmpty())
+        m_results.show_md_trajectory(run.trajectory);
+    m_results.show_origin(run.origin);
+    set_title(u"结果 · "_s + run.verdict.headline);
 }
 
 void ResultsFeed::set_title(const QString &title)

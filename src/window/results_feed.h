@@ -3,6 +3,7 @@
 #include <QObject>
 
 class CalculationSession;
+struct RecordedRun;
 class QTabWidget;
 class ResultsPanel;
 class RunProgress;
@@ -20,6 +21,8 @@ public:
 
     // Shows the structure file chosen as input, or why it cannot be shown yet.
     void show_input(const QString &path);
+    // Shows a run from the history in place of the last run's results.
+    void show_recorded(const RecordedRun &run);
 
 private:
     void set_title(const QString &title);

@@ -57,6 +57,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_structure(new StructurePanel(dialogs))
     , m_frequencies(new FrequencyPanel(dialogs))
     , m_pages(new QTabWidget)
+    , m_origin(new QLabel)
     , m_problems(new QLabel)
     , m_overview(new QSplitter(Qt::Vertical))
     , m_summary_area(new QScrollArea)
@@ -68,6 +69,10 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_structure->setObjectName(u"structure_panel"_s);
     m_frequencies->setObjectName(u"frequency_panel"_s);
     m_pages->setObjectName(u"result_pages"_s);
+    m_origin->setObjectName(u"result_origin"_s);
+    m_origin->setWordWrap(true);
+    m_origin->setContentsMargins(5, 5, 5, 5);
+    m_origin->hide();
     m_problems->setObjectName(u"result_problems"_s);
     m_problems->setWordWrap(true);
     m_problems->setStyleSheet(u"color: #C00000"_s);
@@ -97,6 +102,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_pages->addTab(m_frequencies, u"频率"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_origin);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_problems);
 
@@ -121,6 +127,7 @@ void ResultsPanel::begin_run()
     m_structure->clear_trajectory();
     m_frequencies->clear();
     m_problems->hide();
+    m_origin->hide();
 }
 
 void ResultsPanel::on_event(const XtbEvent &event)
@@ -165,6 +172,17 @@ void ResultsPanel::show_result(
         problems << md;
     m_problems->setText(u"读取结果文件时出错：\n"_s + problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
+}
+
+void ResultsPanel::show_md_trajectory(const QList<XyzFrame> &frames)
+{
+    m_structure->set_trajectory(md_trajectory_title, frames, int(frames.size()) - 1);
+}
+
+void ResultsPanel::show_origin(const QString &origin)
+{
+    m_origin->setText(origin);
+    m_origin->setVisible(!origin.isEmpty());
 }
 
 bool ResultsPanel::eventFilter(QObject *watched, QEvent *event)

@@ -36,6 +36,11 @@ public:
     // index in it.
     void on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
     void show_result(const VerdictWords &verdict, const XtbResult &result, const RunResults &files);
+    // A whole MD trajectory, at its last frame.
+    void show_md_trajectory(const QList<XyzFrame> &frames);
+    // The line above the pages, for results that are not the last run's (a run from the
+    // history); a new run hides it.
+    void show_origin(const QString &origin);
 
 signals:
     // The user takes xtb's displaced structure (xtbhess.xyz, at `path`) as the next input.
@@ -53,6 +58,7 @@ private:
     StructurePanel *m_structure;
     FrequencyPanel *m_frequencies;
     QTabWidget *m_pages;
+    QLabel *m_origin;
     QLabel *m_problems;
     QSplitter *m_overview;
     QScrollArea *m_summary_area;

@@ -93,6 +93,21 @@ RunRequest SettingsForm::request() const
     return request;
 }
 
+void SettingsForm::show_request(const RunRequest &request)
+{
+    m_method->setCurrentText(request.method);
+    m_task->setCurrentText(request.task);
+    m_charge->setText(request.charge);
+    m_spin->setText(request.multiplicity);
+    m_solvent->setCurrentText(request.solvent);
+    m_convergence->setCurrentText(request.convergence);
+    m_molden->setChecked(request.molden);
+    m_export->setCurrentText(request.export_format);
+    m_custom->setText(request.extra_arguments);
+    m_location->box()->choose(
+        request.place.isEmpty() ? std::nullopt : std::optional<QString>(request.place));
+}
+
 QString SettingsForm::task() const
 {
     return m_task->currentText();

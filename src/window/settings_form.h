@@ -20,6 +20,9 @@ public:
 
     // The request as the form shows it; the input and the MD text are not the form's.
     RunRequest request() const;
+    // Shows the settings of `request` (its input and MD text are not the form's); a cluster
+    // profile that is gone leaves "本机" chosen.
+    void show_request(const RunRequest &request);
     QString task() const;
     RunLocationRow *run_location() const { return m_location; }
 

@@ -1,18 +1,24 @@
 #include "window/velquin.h"
 
+#include "cluster/program_settings.h"
+#include "history/report_record.h"
 #include "window/cluster_profile_actions.h"
 #include "window/dialogs.h"
 #include "window/drawing_launcher.h"
 #include "window/followed_jobs_list.h"
 #include "window/form_widgets.h"
+#include "window/history_view.h"
+#include "window/history_words.h"
 #include "window/input_chooser.h"
 #include "window/md_panel.h"
 #include "window/output_pane.h"
 #include "window/placement.h"
+#include "window/recorded_run.h"
 #include "window/results_feed.h"
 #include "window/results_panel.h"
 #include "window/run_bar.h"
 #include "window/run_narrator.h"
+#include "window/run_recorder.h"
 #include "window/settings_form.h"
 #include "window/startup_checks.h"
 
@@ -33,6 +39,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     const ProgramFolders &folders, Clock clock)
     : m_root(root)
     , m_dialogs(dialogs)
+    , m_history(history_file(folders))
 {
     root->setWindowTitle(u"Velquin"_s);
     root->setWindowIcon(QIcon(u":/icons/velquin.svg"_s));
@@ -49,11 +56,20 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
 
     lay_out(bridge, folders, std::move(clock));
     connect_parts();
+    if (const QString words = store_state_words(m_history, ProgramSettings().fileName());
+        !words.isEmpty())
+        m_pane->show_text(words);
+    if (m_cluster.takeover_error)
+        m_pane->show_text(record_failure_words(m_history, m_cluster.takeover_error));
     m_jobs->list();
     m_ready = true;
 }
 
-Velquin::~Velquin() = default;
+Velquin::~Velquin()
+{
+    // The list reads the store, which goes with this object; the window may stay a moment longer.
+    delete m_history_view;
+}
 
 void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Clock clock)
 {
@@ -96,6 +112,8 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     m_results = new ResultsPanel(m_dialogs);
     m_results->setObjectName(u"results"_s);
     m_tabs->addTab(m_results, u"结果"_s);
+    m_history_view = new HistoryView(m_history, m_dialogs);
+    m_tabs->addTab(m_history_view, u"历史"_s);
 
     QObject::connect(launcher, &DrawingLauncher::drawn, m_input, &InputChooser::take_drawn);
     QObject::connect(launcher, &DrawingLauncher::message, m_pane, &OutputPane::show_text);
@@ -104,9 +122,11 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
 void Velquin::connect_parts()
 {
     new RunNarrator(m_session, *m_pane, *m_bar, m_dialogs, &m_parts);
-    new ClusterProfileActions(*m_form->run_location(), m_profiles, m_dialogs, &m_parts);
+    // After the narrator, so that the pane holds the run's words when it is recorded.
+    auto *recorder = new RunRecorder(m_session, m_history, *m_pane, &m_parts);
+    new ClusterProfileActions(*m_form->run_location(), *m_cluster.profiles, m_dialogs, &m_parts);
     m_feed = new ResultsFeed(m_session, *m_results, *m_bar->progress(), *m_tabs, &m_parts);
-    m_jobs = new FollowedJobsList(m_followed, m_session, &m_parts);
+    m_jobs = new FollowedJobsList(*m_cluster.jobs, m_session, &m_parts);
 
     QObject::connect(m_input, &InputChooser::chosen, m_feed, &ResultsFeed::show_input);
     QObject::connect(m_input, &InputChooser::message, m_pane, &OutputPane::show_text);
@@ -121,6 +141,17 @@ void Velquin::connect_parts()
     QObject::connect(m_bar, &RunBar::stop_pressed, &m_queue, &RunQueue::stop);
     QObject::connect(m_bar, &RunBar::fetch_pressed, &m_parts, [this] { fetch(); });
     QObject::connect(m_jobs, &FollowedJobsList::message, m_pane, &OutputPane::show_text);
+    QObject::connect(recorder, &RunRecorder::message, m_pane, &OutputPane::show_text);
+    if (auto *jobs = qobject_cast<HistoryFollowedJobStore *>(m_cluster.jobs.get())) {
+        QObject::connect(
+            jobs, &HistoryFollowedJobStore::failed, m_pane, [this](const StoreError &error) {
+                m_pane->show_text(record_failure_words(m_history, error));
+            });
+    }
+    QObject::connect(m_history_view, &HistoryView::open_requested, &m_parts,
+        [this](qint64 run) { open_recorded(run); });
+    QObject::connect(m_history_view, &HistoryView::reuse_requested, &m_parts,
+        [this](qint64 run) { reuse_recorded(run); });
     QObject::connect(m_jobs, &FollowedJobsList::waiting_changed, m_bar, &RunBar::offer_fetch);
     // The list of earlier sessions' jobs belongs to the start-up; a run's pane is its own.
     QObject::connect(
@@ -145,4 +176,30 @@ void Velquin::fetch()
 {
     if (m_session.free())
         m_queue.add(m_jobs->take_ups());
+}
+
+void Velquin::open_recorded(qint64 run)
+{
+    const StoreAnswer<RecordedRun> recorded = open_recorded_run(m_history, run);
+    if (!recorded.ok())
+        return m_history_view->show_problem(recorded.error);
+    m_feed->show_recorded(recorded.value);
+    m_tabs->setCurrentWidget(m_results);
+}
+
+void Velquin::reuse_recorded(qint64 run)
+{
+    const StoreAnswer<RunRecord> recorded = m_history.run(run);
+    if (!recorded.ok())
+        return m_history_view->show_problem(recorded.error);
+    const RunRequest request = run_request(recorded.value.request);
+    m_form->show_request(request);
+    m_md->show_task(request.task, request.md_text);
+    if (m_form->request().place != request.place)
+        m_pane->show_text(u"集群配置 %1 已不存在，运行位置设为本机。\n"_s.arg(request.place));
+    const ReusedInput input = reused_input(recorded.value, run, m_work_dir);
+    if (!input.note.isEmpty())
+        m_pane->show_text(input.note);
+    if (!input.path.isEmpty())
+        m_input->take(input.path);
 }

@@ -2,10 +2,10 @@
 
 #include "calc/calculation_session.h"
 #include "calc/run_queue.h"
-#include "cluster/followed_job_store.h"
-#include "cluster/profile_store.h"
 #include "cluster/run_places.h"
 #include "drawing/program_folders.h"
+#include "history/history_cluster_stores.h"
+#include "history/history_store.h"
 
 #include <QDateTime>
 #include <functional>
@@ -14,6 +14,7 @@
 class Dialogs;
 class DrawingBridge;
 class FollowedJobsList;
+class HistoryView;
 class InputChooser;
 class MdPanel;
 class OutputPane;
@@ -46,6 +47,8 @@ public:
     // The folder of drawn molecules.
     const QString &work_dir() const { return m_work_dir; }
     const CalculationSession &session() const { return m_session; }
+    // Where the runs are recorded.
+    const HistoryStore &history() const { return m_history; }
     // Where the structure to compute is chosen; the command line's files go here.
     InputChooser &input() const { return *m_input; }
 
@@ -54,15 +57,17 @@ private:
     void connect_parts();
     void run();
     void fetch();
+    void open_recorded(qint64 run);
+    void reuse_recorded(qint64 run);
 
     QWidget *m_root;
     Dialogs &m_dialogs;
     bool m_ready = false;
     QString m_work_dir;
 
-    IniProfileStore m_profiles;
-    IniFollowedJobStore m_followed;
-    RunPlaces m_places{m_profiles, m_followed};
+    HistoryStore m_history;
+    ClusterStores m_cluster{m_history};
+    RunPlaces m_places{*m_cluster.profiles, *m_cluster.jobs};
     CalculationSession m_session{m_places};
     RunQueue m_queue{m_session};
     // The parts that are no widgets, gone before the session they follow.
@@ -77,4 +82,5 @@ private:
     QTabWidget *m_tabs = nullptr;
     OutputPane *m_pane = nullptr;
     ResultsPanel *m_results = nullptr;
+    HistoryView *m_history_view = nullptr;
 };

@@ -3,10 +3,10 @@
 #include "calc/md_input.h"
 #include "calc/xtb_command.h"
 #include "cluster/cluster_run.h"
-#include "cluster/followed_job_store.h"
-#include "cluster/program_settings.h"
 #include "cluster/test_cluster.h"
+#include "history/history_cluster_stores.h"
 #include "support/files.h"
+#include "support/stored_jobs.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -61,10 +61,12 @@ class ClusterRunFixture : public QObject
 {
 protected:
     TestCluster m_cluster;
-    QTemporaryDir m_settings;
     QTemporaryDir m_work;
     int m_inputs = 0;
-    IniFollowedJobStore m_followed;
+    // The followed jobs kept as the window keeps them.
+    QTemporaryDir m_data;
+    HistoryStore m_history{m_data.filePath(u"history.sqlite"_s)};
+    HistoryFollowedJobStore m_followed{m_history};
 
     QString fact(const char *name) const
     {
@@ -128,11 +130,7 @@ protected:
         return watched.notices.contains(u"运行中"_s) && !watched.lines.isEmpty();
     }
 
-    static QList<FollowedJob> followed()
-    {
-        ProgramSettings settings;
-        return load_followed_jobs(settings);
-    }
+    QList<FollowedJob> followed() const { return followed_jobs_in(m_history.path()); }
 
     void scancel(const QString &job_id) { QProcess::execute(u"scancel"_s, {job_id}); }
 
@@ -166,7 +164,6 @@ protected:
         if (!m_cluster.unavailable.isEmpty())
             QSKIP(qPrintable(u"no test cluster: "_s + m_cluster.unavailable));
         m_cluster.enter();
-        use_settings_folder(m_settings);
         qRegisterMetaType<RunEnd>();
     }
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/settings_folder.h"
-
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>

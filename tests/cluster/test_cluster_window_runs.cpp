@@ -1,9 +1,9 @@
 // The window running calculations on the real Slurm and sshd that cluster_up.sh brought up:
 // the run location chosen, a run from the press of the button to the export, the user's actions
 // during a job, and a job left by a closed window taken up again.
-#include "cluster/program_settings.h"
 #include "cluster/test_cluster.h"
 #include "support/files.h"
+#include "support/stored_jobs.h"
 #include "support/window_fixture.h"
 #include "window/run_location_box.h"
 
@@ -25,12 +25,6 @@ constexpr int run_timeout_ms = 100000;
 enum class Moment { Submitting, Running, Stopping };
 enum class Action { StopPress, Close, RunPress };
 
-QList<FollowedJob> followed()
-{
-    ProgramSettings settings;
-    return load_followed_jobs(settings);
-}
-
 QString slurm_state(const QString &job_id)
 {
     QProcess squeue;
@@ -43,8 +37,8 @@ QString slurm_state(const QString &job_id)
 struct ClusterWindow : WindowFixture
 {
     ClusterWindow(const ClusterProfile &profile, const QString &input_folder,
-        const QString &settings_path = {})
-        : WindowFixture(settings_path)
+        const QString &settings_path = {}, const QString &data_path = {})
+        : WindowFixture(settings_path, data_path)
         , input(input_folder + u"/water.xyz"_s)
     {
         if (!velquin->ready())
@@ -73,6 +67,13 @@ struct ClusterWindow : WindowFixture
         write_task(u"md"_s);
         widget<QPlainTextEdit>("md_text")->setPlainText(
             u"$md\ntime= %1\nstep= 1\ntemp= 300\nshake= 0\ndump= 50\n$end\n"_s.arg(picoseconds));
+    }
+
+    QList<FollowedJob> followed() const { return followed_jobs_in(history()); }
+    // The runs the window recorded, newest first.
+    QList<StoredRun> recorded() const
+    {
+        return HistoryStore(history()).list_runs({}, 0, 100).value;
     }
 
     QString input;
@@ -119,7 +120,14 @@ private slots:
         QCOMPARE(window.button()->text(), u"运行计算"_s);
         QVERIFY(read_all(window.folder() + u"/xtbopt.mol"_s).contains("V2000"));
         QVERIFY(window.dialogs.boxes.isEmpty());
-        QVERIFY(followed().isEmpty());
+        QVERIFY(window.followed().isEmpty());
+        // The history has the job: where it ran, its id, its verdict.
+        const QList<StoredRun> runs = window.recorded();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].record.request.cluster_profile, u"test"_s);
+        QCOMPARE(runs[0].record.request.job_id, id);
+        QCOMPARE(runs[0].record.outcome, RunOutcome::Completed);
+        QVERIFY(runs[0].record.figures.total_energy);
     }
 
     void a_bad_partition_shows_slurms_message()
@@ -144,9 +152,8 @@ private slots:
         // Nothing lost: the input as it was, the profile kept, no job left to follow.
         QCOMPARE(read_all(window.input), input);
         QCOMPARE(QDir(window.folder()).entryList(QDir::Files), QStringList{u"water.xyz"_s});
-        ProgramSettings settings;
-        QCOMPARE(load_cluster_profiles(settings), QList<ClusterProfile>{bad});
-        QVERIFY(followed().isEmpty());
+        QCOMPARE(HistoryStore(window.history()).profiles().value, QList<ClusterProfile>{bad});
+        QVERIFY(window.followed().isEmpty());
     }
 
     // The user's actions that act on a cluster job, at the moments where they differ from a
@@ -245,7 +252,7 @@ private slots:
                 id = window.job_id();
         }
         // A stopped job ends in the background after a newer run: wait for its fetch.
-        QTRY_COMPARE_WITH_TIMEOUT(!followed().isEmpty(), still_followed, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(!window.followed().isEmpty(), still_followed, 30000);
         if (!job_state.isEmpty())
             QCOMPARE(slurm_state(id), job_state);
         if (!fetched.isEmpty()) {
@@ -256,24 +263,25 @@ private slots:
         }
         if (still_followed) {
             QProcess::execute(u"scancel"_s, {id});
-            ProgramSettings settings;
-            remove_followed_job(settings, followed().constFirst().job_folder);
+            HistoryStore(window.history())
+                .remove_followed_job(window.followed().constFirst().job_folder);
         }
     }
 
     void a_job_left_by_a_closed_window_is_fetched_when_it_opens_again()
     {
         QTemporaryDir settings;
+        QTemporaryDir data;
         const QString folder = next_folder();
         QString id;
         {
-            ClusterWindow window(profile(), folder, settings.path());
+            ClusterWindow window(profile(), folder, settings.path(), data.path());
             window.md(u"8"_s);
             window.button()->click();
             QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
             id = window.job_id();
         }
-        WindowFixture window(settings.path());
+        WindowFixture window(settings.path(), data.path());
         const QString title = u"  作业 %1（test，%2）："_s.arg(
             id, QDir::toNativeSeparators(folder + u"/water.xyz"_s));
         QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"取回集群作业结果"_s), 30000);
@@ -293,7 +301,13 @@ private slots:
         QVERIFY2(pane.contains(u"\n计算完成！\n"_s), qPrintable(pane.right(1500)));
         QCOMPARE(window.status(), u"计算完成"_s);
         QVERIFY(QFileInfo(folder + u"/xtb.trj"_s).size() > 0);
-        QVERIFY(followed().isEmpty());
+        QVERIFY(followed_jobs_in(window.history()).isEmpty());
+        // The run that the closed window submitted is the one completed, not a second one.
+        const QList<StoredRun> runs = HistoryStore(window.history()).list_runs({}, 0, 10).value;
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].record.request.job_id, id);
+        QCOMPARE(runs[0].record.request.task, u"md"_s);
+        QCOMPARE(runs[0].record.outcome, RunOutcome::Completed);
         QVERIFY(!fetch->isVisibleTo(&window.root));
         QVERIFY(window.dialogs.boxes.isEmpty());
     }

@@ -9,6 +9,7 @@
 #include "calc/xtb_output_text.h"
 #include "chem/formula.h"
 #include "history/run_record.h"
+#include "history/run_rows.h"
 #include "support/recorded.h"
 
 #include <QDir>
@@ -66,8 +67,8 @@ inline RunRecord ended_record(const RealRun &run, RunRecord record, const QDateT
     reader.feed_text(record.pane_text);
     const RunVerdict verdict = run_verdict(run.end, reader.result());
     record.outcome = recorded_outcome(verdict.outcome);
-    // The window's words for the verdict; here its outcome stands for them.
-    record.verdict_text = QString::number(int(verdict.outcome));
+    // The verdict's words are the window's; the outcome's name stands in for them here.
+    record.verdict_text = outcome_key(record.outcome);
     record.exit_status = run.end.exit_code;
     record.figures = run_figures(reader.result());
     record.ended = ended;

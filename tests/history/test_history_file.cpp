@@ -2,18 +2,13 @@
 #include "history/history_store.h"
 #include "store_child.h"
 #include "support/files.h"
+#include "support/history_files.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -36,21 +31,6 @@ RunOutcome outcome_of(const HistoryStore &store, qint64 id)
     return store.run(id).value.outcome;
 }
 
-// A statement on the file outside the store, as another program would run it.
-QVariant outside(const QString &database, const QString &statement)
-{
-    QVariant answer;
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"outside"_s);
-        connection.setDatabaseName(database);
-        QSqlQuery query(connection);
-        if (connection.open() && query.exec(statement) && query.next())
-            answer = query.value(0);
-    }
-    QSqlDatabase::removeDatabase(u"outside"_s);
-    return answer;
-}
-
 // The answer of each call that changes the store, changing the run `id`.
 QList<StoreError> every_change(HistoryStore &store, QSettings &settings, qint64 id)
 {
@@ -69,39 +49,6 @@ QList<StoreError> every_change(HistoryStore &store, QSettings &settings, qint64 
         store.take_over_settings(settings).error,
     };
 }
-
-// A small file system of its own for the test's files, given back when this goes; the folder is
-// empty when the system would not make one (not root, or no tmpfs).
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &size)
-    {
-#ifdef Q_OS_LINUX
-        if (geteuid() == 0
-            && QProcess::execute(u"mount"_s,
-                   {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, m_dir.path()})
-                == 0) {
-            m_path = m_dir.path();
-        }
-#else
-        Q_UNUSED(size)
-#endif
-    }
-    ~SmallDisk()
-    {
-        if (!m_path.isEmpty())
-            QProcess::execute(u"umount"_s, {m_path});
-    }
-    const QString &path() const
-    {
-        return m_path;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
 
 } // namespace
 

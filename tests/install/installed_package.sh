@@ -27,7 +27,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == velquin ]] || fail "package name $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "version $(field Version)"
 depends=$(field Depends)
-for needed in xtb openbabel libqt6core6 libqt6gui6 libqt6widgets6; do
+for needed in xtb openbabel libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6-sqlite; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 description=$(field Description)

@@ -71,6 +71,8 @@ started+=($!)
 name=$(basename "$input")
 "$probe" label "已选择文件: $name" || fail "window did not select $name"
 "$probe" pane "已选择文件: $name" || fail "no selection line for $name"
+# The history opened through Qt's SQLite plug-in, which the package depends on.
+[[ -e $HOME/.local/share/velquin/history.sqlite ]] || fail "no history in the user's data folder"
 
 # The molecule drawn a moment ago is fresh: the draw button's watcher takes it from the same
 # folder, and the window's own server serves the page from the installed tree.

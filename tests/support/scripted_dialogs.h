@@ -31,6 +31,17 @@ public:
         boxes.append({kind, title, text, pane ? pane() : QString()});
     }
 
+    bool confirm(const QString &title, const QString &text, const QString &action) override
+    {
+        confirmations.append({title, text, action});
+        if (confirm_answers.isEmpty()) {
+            QTest::qFail(
+                "a confirmation was asked that the test did not expect", __FILE__, __LINE__);
+            return false;
+        }
+        return confirm_answers.takeFirst();
+    }
+
     QString open_file(const QString &title, const QStringList &filters) override
     {
         return answer({title, filters, {}});
@@ -55,6 +66,14 @@ public:
     }
 
     QList<Shown> boxes;
+    struct Confirmation
+    {
+        QString title;
+        QString text;
+        QString action;
+    };
+    QList<Confirmation> confirmations;
+    QList<bool> confirm_answers; // taken in order
     QList<FileRequest> file_requests;
     QStringList file_answers; // taken in order; an empty answer is a cancel
     std::function<QString()> pane; // what the output pane shows, recorded with each box

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/history_store.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "window/drawing_bridge.h"
@@ -35,8 +36,10 @@ struct RecordingBridge final : DrawingBridge
 // scripted dialogs and a clock that tests can move.
 struct WindowFixture
 {
-    // `settings_path`: the settings folder of a window closed before, to open it again.
-    explicit WindowFixture(const QString &settings_path = {})
+    // `settings_path` and `data_path`: the settings folder and the user data folder (which holds
+    // the history) of a window closed before, or of another window, to share them.
+    explicit WindowFixture(const QString &settings_path = {}, const QString &data_path = {})
+        : user_data_path(data_path.isEmpty() ? user_data.path() : data_path)
     {
         use_settings_folder(settings_path.isEmpty() ? settings_folder.path() : settings_path);
         velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folders(),
@@ -66,7 +69,7 @@ struct WindowFixture
     void press_stop() { emit widget<RunBar>("run_bar")->stop_pressed(); }
     void save_log() { widget<QPushButton>("save_button")->click(); }
 
-    ProgramFolders folders() const { return {folder.path(), user_data.path()}; }
+    ProgramFolders folders() const { return {folder.path(), user_data_path}; }
     QString pane() { return widget<QPlainTextEdit>("output_text")->toPlainText(); }
     QString status() { return widget<QLabel>("status_label")->text(); }
     QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
@@ -74,6 +77,9 @@ struct WindowFixture
     QTemporaryDir folder;
     QTemporaryDir user_data;
     QTemporaryDir settings_folder;
+    QString user_data_path; // the one in use
+    // The window's history, as another window sees it.
+    QString history() const { return history_file(folders()); }
     ScriptedDialogs dialogs;
     RecordingBridge bridge;
     qint64 clock_offset_ms = 0;

@@ -1,5 +1,6 @@
 #include "cluster/program_settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/stored_jobs.h"
 #include "support/window_fixture.h"
 #include "window/cluster_profile_dialog.h"
 #include "window/run_location_box.h"
@@ -52,10 +53,9 @@ QStringList locations(WindowFixture &window)
     return texts;
 }
 
-QList<ClusterProfile> stored_profiles()
+QList<ClusterProfile> stored_profiles(const WindowFixture &window)
 {
-    ProgramSettings settings;
-    return load_cluster_profiles(settings);
+    return HistoryStore(window.history()).profiles().value;
 }
 
 } // namespace
@@ -180,8 +180,9 @@ private slots:
     void profiles_set_up_from_the_window_are_kept()
     {
         QTemporaryDir settings;
+        QTemporaryDir data;
         {
-            WindowFixture window(settings.path());
+            WindowFixture window(settings.path(), data.path());
             auto *box = window.widget<RunLocationBox>("run_location_box");
             auto *edit = window.widget<QAction>("edit_profile_action");
             auto *remove = window.widget<QAction>("delete_profile_action");
@@ -216,11 +217,11 @@ private slots:
             remove->trigger();
             QCOMPARE(locations(window), (QStringList{u"本机"_s, u"课题组 GPU"_s}));
             QCOMPARE(box->profile_name(), std::nullopt);
-            QCOMPARE(stored_profiles(), QList<ClusterProfile>{renamed});
+            QCOMPARE(stored_profiles(window), QList<ClusterProfile>{renamed});
             QVERIFY(window.dialogs.boxes.isEmpty());
         }
         // The next session has them, and still starts on this machine.
-        WindowFixture again(settings.path());
+        WindowFixture again(settings.path(), data.path());
         QCOMPARE(locations(again), (QStringList{u"本机"_s, u"课题组 GPU"_s}));
         QCOMPARE(again.widget<RunLocationBox>("run_location_box")->profile_name(), std::nullopt);
         QVERIFY(!again.widget<QPushButton>("fetch_button")->isVisibleTo(&again.root));
@@ -245,6 +246,7 @@ private slots:
             ProgramSettings stored;
             add_followed_job(stored, job);
         }
+        // Taken over from the settings file by the window's history.
         WindowFixture window(settings.path());
         const QString listed
             = u"仍在跟踪的集群作业（结果尚未取回）：\n  作业 41（here，%1）：无法查询："
@@ -262,9 +264,54 @@ private slots:
         QCOMPARE(
             window.dialogs.boxes[0].text, u"计算失败：\n作业文件夹不存在："_s + job.job_folder);
         QCOMPARE(window.status(), u"计算失败"_s);
-        ProgramSettings stored;
-        QCOMPARE(load_followed_jobs(stored), QList<FollowedJob>{job});
+        QCOMPARE(followed_jobs_in(window.history()), QList<FollowedJob>{job});
         QVERIFY(fetch->isVisibleTo(&window.root));
+    }
+
+    // The settings file's profiles become the history's once; a profile removed afterwards
+    // stays removed, though the settings file still holds it.
+    void profiles_of_the_settings_file_are_taken_over_once()
+    {
+        QTemporaryDir settings;
+        QTemporaryDir data;
+        use_settings_folder(settings);
+        {
+            ProgramSettings stored;
+            save_cluster_profiles(stored, {profile_named(u"旧配置"_s)});
+        }
+        {
+            WindowFixture window(settings.path(), data.path());
+            QCOMPARE(locations(window), (QStringList{u"本机"_s, u"旧配置"_s}));
+            window.widget<RunLocationBox>("run_location_box")->choose(u"旧配置"_s);
+            window.widget<QAction>("delete_profile_action")->trigger();
+        }
+        WindowFixture again(settings.path(), data.path());
+        QCOMPARE(locations(again), QStringList{u"本机"_s});
+        QVERIFY(again.dialogs.boxes.isEmpty());
+    }
+
+    // Two windows change profiles at once: each change is its own, and each window sees the
+    // other's.
+    void two_windows_keep_each_others_profiles()
+    {
+        QTemporaryDir settings;
+        QTemporaryDir data;
+        WindowFixture first(settings.path(), data.path());
+        WindowFixture second(settings.path(), data.path());
+        first.dialogs.profile_answers << profile_named(u"A"_s);
+        first.widget<QAction>("new_profile_action")->trigger();
+        second.dialogs.profile_answers << profile_named(u"B"_s);
+        second.widget<QAction>("new_profile_action")->trigger();
+        ClusterProfile edited = profile_named(u"A"_s);
+        edited.partition = u"short"_s;
+        second.widget<RunLocationBox>("run_location_box")->choose(u"A"_s);
+        second.dialogs.profile_answers << edited;
+        second.widget<QAction>("edit_profile_action")->trigger();
+
+        QCOMPARE(stored_profiles(first), (QList<ClusterProfile>{edited, profile_named(u"B"_s)}));
+        QTRY_COMPARE(locations(first), (QStringList{u"本机"_s, u"A"_s, u"B"_s}));
+        QCOMPARE(locations(second), (QStringList{u"本机"_s, u"A"_s, u"B"_s}));
+        QVERIFY(first.dialogs.boxes.isEmpty() && second.dialogs.boxes.isEmpty());
     }
 };
 
