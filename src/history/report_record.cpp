@@ -68,9 +68,10 @@ void complete_record(RunRecord &record, const RunReport &report)
     for (const RunFiles::File &file : report.files.written_files())
         record.files << RecordedFile{file.name, file.size, file.modified};
     // xtb begins its trajectory anew when it states the MD's settings: from then on it is this
-    // run's.
+    // run's, even where its size and time happen to match the file before.
     const QFileInfo trajectory(QDir(report.folder()).filePath(xtb_files::trajectory));
-    if (report.result.md_setup && trajectory.exists())
+    if (report.result.md_setup && trajectory.exists()
+        && !report.files.written(xtb_files::trajectory))
         record.files << RecordedFile{
             trajectory.fileName(), trajectory.size(), trajectory.lastModified()};
 

@@ -84,11 +84,10 @@ StoreAnswer<RecordedRun> open_recorded_run(const HistoryStore &store, qint64 id)
         if (optimised.error.isEmpty())
             shown.files.optimised = optimised.frames.constFirst().molecule;
     }
-    if (own.contains(xtb_files::trajectory)) {
-        QFile trajectory(QDir(run.run_folder).filePath(xtb_files::trajectory));
-        if (trajectory.open(QIODevice::ReadOnly))
-            shown.trajectory = read_xyz(trajectory.readAll()).frames;
-    }
+    // The trajectory stays in its file, read a frame at a time as it plays.
+    if (own.contains(xtb_files::trajectory))
+        shown.trajectory
+            = index_trajectory(QDir(run.run_folder).filePath(xtb_files::trajectory)).trajectory;
     shown.origin = origin_line(run, left_out);
     return answer;
 }

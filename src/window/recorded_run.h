@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/run_results.h"
+#include "chem/trajectory_file.h"
 #include "history/history_store.h"
 #include "window/verdict_words.h"
 
@@ -16,7 +17,7 @@ struct RecordedRun
     QString input_name;
     StructureRead input;
     RunResults files;
-    QList<XyzFrame> trajectory; // an MD's xtb.trj
+    TrajectoryFile trajectory; // an MD's xtb.trj, when it is still this run's
 };
 
 StoreAnswer<RecordedRun> open_recorded_run(const HistoryStore &store, qint64 id);

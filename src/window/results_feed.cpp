@@ -57,7 +57,7 @@ void ResultsFeed::show_recorded(const RecordedRun &run)
     m_results.begin_run();
     m_results.show_input(run.input_name, run.input);
     m_results.show_result(run.verdict, run.result, run.files);
-    if (!run.trajectory.isEmpty())
+    if (run.trajectory.frame_count() > 0)
         m_results.show_md_trajectory(run.trajectory);
     m_results.show_origin(run.origin);
     set_title(u"结果 · "_s + run.verdict.headline);

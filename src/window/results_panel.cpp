@@ -174,9 +174,9 @@ void ResultsPanel::show_result(
     m_problems->setVisible(!problems.isEmpty());
 }
 
-void ResultsPanel::show_md_trajectory(const QList<XyzFrame> &frames)
+void ResultsPanel::show_md_trajectory(const TrajectoryFile &trajectory)
 {
-    m_structure->set_trajectory(md_trajectory_title, frames, int(frames.size()) - 1);
+    m_structure->set_trajectory(md_trajectory_title, trajectory, trajectory.frame_count() - 1);
 }
 
 void ResultsPanel::show_origin(const QString &origin)

@@ -15,6 +15,7 @@ class QSplitter;
 class QTabWidget;
 class ResultSummary;
 class StructurePanel;
+class TrajectoryFile;
 
 // The "结果" tab, about the molecule of the last run, in three pages: "概要" (the live chart
 // while a run goes on; once it has ended, its summary above the chart, or alone when the run
@@ -37,7 +38,7 @@ public:
     void on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path);
     void show_result(const VerdictWords &verdict, const XtbResult &result, const RunResults &files);
     // A whole MD trajectory, at its last frame.
-    void show_md_trajectory(const QList<XyzFrame> &frames);
+    void show_md_trajectory(const TrajectoryFile &trajectory);
     // The line above the pages, for results that are not the last run's (a run from the
     // history); a new run hides it.
     void show_origin(const QString &origin);
