@@ -13,5 +13,6 @@ cmake --build "$asan" --parallel "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# The package test and the cluster's time limit only wait on other programs: once is enough.
-(cd "$asan" && ctest --output-on-failure --timeout 900 -j2 -E '^(installed_package|test_cluster_time_limit)$')
+# Tests labelled "waits" only wait on other programs (Slurm's clock, Chromium, the package tools):
+# once is enough.
+(cd "$asan" && ctest --output-on-failure --timeout 900 -j2 -LE waits)

@@ -35,7 +35,7 @@ std::optional<StructureRefusal> check_structure(
     const QByteArray &xyz_bytes, const QString &file_name, const QStringList &arguments)
 {
     using Kind = StructureRefusal::Kind;
-    StructureRefusal refusal{Kind::Unreadable, file_name};
+    StructureRefusal refusal{.kind = Kind::Unreadable, .file_name = file_name};
     const XyzRead read = read_xyz(xyz_bytes);
     if (!read.error.isEmpty()) {
         refusal.reason = read.error;

@@ -74,7 +74,7 @@ XtbRun::XtbRun(
                 return;
             m_ended = true;
             const int code = status == QProcess::CrashExit ? -exit_code : exit_code;
-            emit ended({RunEnd::Kind::Exited, code, m_stop_requested, {}});
+            emit ended({RunEnd::Kind::Exited, code, m_stop_requested, {}, {}});
         });
 }
 
@@ -135,5 +135,5 @@ void XtbRun::fail(const QString &description)
     if (m_ended)
         return;
     m_ended = true;
-    emit ended({RunEnd::Kind::Failed, -1, m_stop_requested, description});
+    emit ended({RunEnd::Kind::Failed, -1, m_stop_requested, description, {}});
 }

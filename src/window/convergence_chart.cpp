@@ -2,6 +2,7 @@
 
 #include "window/round_axis.h"
 
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPen>

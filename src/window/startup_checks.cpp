@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 bool programs_found(Dialogs &dialogs)
 {
     bool all_found = true;
-    for (const QString program : {u"xtb"_s, u"obabel"_s}) {
+    for (const QString &program : {u"xtb"_s, u"obabel"_s}) {
         if (program_on_path(program))
             continue;
         all_found = false;

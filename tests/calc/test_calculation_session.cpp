@@ -3,12 +3,12 @@
 #include "calc/run_queue.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "tools/obabel.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -350,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalculationSession)
+VELQUIN_TEST(TestCalculationSession)
 #include "test_calculation_session.moc"

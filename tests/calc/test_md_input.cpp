@@ -1,12 +1,12 @@
 #include "calc/md_input.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "window/md_default.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMdInput)
+VELQUIN_TEST(TestMdInput)
 #include "test_md_input.moc"

@@ -1,6 +1,6 @@
 #include "calc/output_lines.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -126,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOutputLines)
+VELQUIN_TEST(TestOutputLines)
 #include "test_output_lines.moc"

@@ -1,12 +1,12 @@
 #include "calc/md_input.h"
 #include "calc/output_lines.h"
 #include "calc/xtb_command.h"
+#include "support/registered_test.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealXtb)
+VELQUIN_TEST(TestRealXtb)
 #include "test_real_xtb.moc"

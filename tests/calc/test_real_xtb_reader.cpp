@@ -2,11 +2,11 @@
 #include "calc/xtb_run.h"
 #include "chem/xyz.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealXtbReader)
+VELQUIN_TEST(TestRealXtbReader)
 #include "test_real_xtb_reader.moc"

@@ -3,10 +3,10 @@
 #include "calc/xtb_output_text.h"
 #include "support/files.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -235,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunResults)
+VELQUIN_TEST(TestRunResults)
 #include "test_run_results.moc"

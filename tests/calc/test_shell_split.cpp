@@ -1,6 +1,6 @@
 #include "calc/shell_split.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -82,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestShellSplit)
+VELQUIN_TEST(TestShellSplit)
 #include "test_shell_split.moc"

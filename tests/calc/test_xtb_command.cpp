@@ -1,6 +1,6 @@
 #include "calc/xtb_command.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestXtbCommand)
+VELQUIN_TEST(TestXtbCommand)
 #include "test_xtb_command.moc"

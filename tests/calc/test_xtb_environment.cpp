@@ -1,10 +1,10 @@
 #include "calc/xtb_environment.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -77,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXtbEnvironment)
+VELQUIN_TEST(TestXtbEnvironment)
 #include "test_xtb_environment.moc"

@@ -1,8 +1,8 @@
 #include "calc/xtb_output_reader.h"
 #include "chem/xyz.h"
+#include "support/registered_test.h"
 #include "xtb_output_text.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
@@ -289,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXtbOutputReader)
+VELQUIN_TEST(TestXtbOutputReader)
 #include "test_xtb_output_reader.moc"

@@ -1,8 +1,8 @@
 #include "chem/bonds.h"
 #include "chem/elements.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -85,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBonds)
+VELQUIN_TEST(TestBonds)
 #include "test_bonds.moc"

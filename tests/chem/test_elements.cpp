@@ -1,8 +1,8 @@
 #include "chem/elements.h"
 #include "chem/text_lines.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 class TestElements : public QObject
 {
@@ -105,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestElements)
+VELQUIN_TEST(TestElements)
 #include "test_elements.moc"

@@ -1,7 +1,7 @@
 #include "chem/formula.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -46,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormula)
+VELQUIN_TEST(TestFormula)
 #include "test_formula.moc"

@@ -1,7 +1,7 @@
 #include "chem/ir_spectrum.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -67,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIrSpectrum)
+VELQUIN_TEST(TestIrSpectrum)
 #include "test_ir_spectrum.moc"

@@ -1,7 +1,7 @@
 #include "chem/principal_axes.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrincipalAxes)
+VELQUIN_TEST(TestPrincipalAxes)
 #include "test_principal_axes.moc"

@@ -2,8 +2,8 @@
 #include "chem/normal_modes.h"
 #include "chem/vibspectrum.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVibrations)
+VELQUIN_TEST(TestVibrations)
 #include "test_vibrations.moc"

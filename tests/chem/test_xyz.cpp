@@ -2,8 +2,8 @@
 #include "chem/text_lines.h"
 #include "chem/xyz.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -455,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXyz)
+VELQUIN_TEST(TestXyz)
 #include "test_xyz.moc"

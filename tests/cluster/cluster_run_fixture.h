@@ -118,7 +118,9 @@ protected:
             .convergence = u"normal"_s,
             .charge = u"0"_s,
             .spin = u"1"_s,
-            .solvent = u"none"_s};
+            .solvent = u"none"_s,
+            .custom_params = {},
+            .molden = false};
         return build_xtb_command(settings).arguments;
     }
 

@@ -3,10 +3,10 @@
 #include "cluster/ssh_job_host.h"
 #include "support/files.h"
 #include "support/full_profile.h"
+#include "support/registered_test.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClusterProfile)
+VELQUIN_TEST(TestClusterProfile)
 #include "test_cluster_profile.moc"

@@ -1,8 +1,9 @@
 #include "calc/calculation_session.h"
 #include "cluster/cluster_run_fixture.h"
 #include "cluster/job_folder.h"
-#include "cluster/profile_store.h"
 #include "cluster/run_places.h"
+#include "history/history_cluster_stores.h"
+#include "support/registered_test.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ private slots:
 
     void the_session_takes_a_job_from_its_request_to_its_report()
     {
-        IniProfileStore profiles;
+        HistoryProfileStore profiles(m_history);
         QVERIFY(profiles.put({}, ssh_profile()));
         RunPlaces places(profiles, m_followed);
         CalculationSession session(places);
@@ -31,7 +32,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
 
         const RunReport report = finished[0][0].value<RunReport>();
-        QCOMPARE(report.verdict.outcome, RunVerdict::Outcome::Completed);
+        QVERIFY2(report.verdict.outcome == RunVerdict::Outcome::Completed,
+            qPrintable(report.verdict.end.scheduler_state + u' ' + report.verdict.end.failure));
         QCOMPARE(report.verdict.end.scheduler_state, u"COMPLETED"_s);
         QVERIFY(!report.job_id.isEmpty());
         QCOMPARE(report.folder(), QFileInfo(request.input).path());
@@ -384,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClusterRun)
+VELQUIN_TEST(TestClusterRun)
 #include "test_cluster_run.moc"

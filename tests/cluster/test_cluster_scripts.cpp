@@ -2,12 +2,12 @@
 #include "cluster/remote_scripts.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -200,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClusterScripts)
+VELQUIN_TEST(TestClusterScripts)
 #include "test_cluster_scripts.moc"

@@ -1,4 +1,5 @@
 #include "cluster/cluster_run_fixture.h"
+#include "support/registered_test.h"
 
 // Slurm's time limit, which takes at least a minute to reach: a program of its own, so that
 // it runs beside the other cluster tests.
@@ -28,5 +29,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClusterTimeLimit)
+VELQUIN_TEST(TestClusterTimeLimit)
 #include "test_cluster_time_limit.moc"

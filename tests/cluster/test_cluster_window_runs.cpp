@@ -3,6 +3,7 @@
 // during a job, and a job left by a closed window taken up again.
 #include "cluster/test_cluster.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/stored_jobs.h"
 #include "support/window_fixture.h"
 #include "window/run_location_box.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -330,5 +330,5 @@ private:
     int m_inputs = 0;
 };
 
-QTEST_MAIN(TestClusterWindowRuns)
+VELQUIN_TEST(TestClusterWindowRuns)
 #include "test_cluster_window_runs.moc"

@@ -1,7 +1,7 @@
 #include "cluster/posix_quote.h"
+#include "support/registered_test.h"
 
 #include <QProcess>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -56,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosixQuote)
+VELQUIN_TEST(TestPosixQuote)
 #include "test_posix_quote.moc"

@@ -1,8 +1,8 @@
 #include "cluster/followed_job_states.h"
 #include "cluster/slurm_answers.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSlurmAnswers)
+VELQUIN_TEST(TestSlurmAnswers)
 #include "test_slurm_answers.moc"

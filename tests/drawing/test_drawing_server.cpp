@@ -1,5 +1,6 @@
 #include "drawing/failure.h"
 #include "server_fixture.h"
+#include "support/registered_test.h"
 
 #include <QRegularExpression>
 
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDrawingServer)
+VELQUIN_TEST(TestDrawingServer)
 #include "test_drawing_server.moc"

@@ -1,6 +1,7 @@
 #include "drawing/smiles_export.h"
 #include "server_fixture.h"
 #include "support/fake_program.h"
+#include "support/registered_test.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExport)
+VELQUIN_TEST(TestExport)
 #include "test_export.moc"

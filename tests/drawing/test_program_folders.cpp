@@ -1,10 +1,10 @@
 #include "drawing/program_folders.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramFolders)
+VELQUIN_TEST(TestProgramFolders)
 #include "test_program_folders.moc"

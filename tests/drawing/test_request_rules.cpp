@@ -3,10 +3,10 @@
 #include "drawing/request_rules.h"
 #include "drawing/smiles_export.h"
 #include "drawing/xyz_record.h"
+#include "support/registered_test.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -382,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestRules)
+VELQUIN_TEST(TestRequestRules)
 #include "test_request_rules.moc"

@@ -1,6 +1,7 @@
 #include "drawing/failure.h"
 #include "raw_connection.h"
 #include "server_fixture.h"
+#include "support/registered_test.h"
 
 #include <QTcpServer>
 #include <QThread>
@@ -290,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerClients)
+VELQUIN_TEST(TestServerClients)
 #include "test_server_clients.moc"

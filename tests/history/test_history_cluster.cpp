@@ -1,9 +1,9 @@
 #include "history/history_store.h"
 #include "support/full_profile.h"
+#include "support/registered_test.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHistoryCluster)
+VELQUIN_TEST(TestHistoryCluster)
 #include "test_history_cluster.moc"

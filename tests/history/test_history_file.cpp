@@ -5,6 +5,8 @@
 #include "support/history_files.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

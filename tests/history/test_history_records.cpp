@@ -1,9 +1,9 @@
 #include "history/history_store.h"
 #include "real_runs.h"
+#include "support/registered_test.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -315,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHistoryRecords)
+VELQUIN_TEST(TestHistoryRecords)
 #include "test_history_records.moc"

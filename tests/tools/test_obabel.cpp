@@ -1,9 +1,9 @@
+#include "support/registered_test.h"
 #include "tools/obabel.h"
 #include "tools/timed_run.h"
 
 #include <QDir>
 #include <QStringDecoder>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestObabel)
+VELQUIN_TEST(TestObabel)
 #include "test_obabel.moc"

@@ -1,4 +1,5 @@
 #include "cluster/program_settings.h"
+#include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "support/stored_jobs.h"
 #include "support/window_fixture.h"
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -315,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClusterWindow)
+VELQUIN_TEST(TestClusterWindow)
 #include "test_cluster_window.moc"

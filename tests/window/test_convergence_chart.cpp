@@ -1,13 +1,13 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "chem/xyz.h"
+#include "support/registered_test.h"
 #include "window/convergence_chart.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QTest>
 #include <QValueAxis>
 #include <cmath>
 
@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConvergenceChart)
+VELQUIN_TEST(TestConvergenceChart)
 #include "test_convergence_chart.moc"

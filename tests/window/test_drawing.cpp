@@ -1,10 +1,10 @@
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/drawing_launcher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrawing)
+VELQUIN_TEST(TestDrawing)
 #include "test_drawing.moc"

@@ -5,6 +5,7 @@
 #include "history/history_schema.h"
 #include "support/files.h"
 #include "support/history_files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/history_model.h"
 #include "window/history_view.h"
@@ -18,7 +19,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -553,5 +553,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHistoryView)
+VELQUIN_TEST(TestHistoryView)
 #include "test_history_view.moc"

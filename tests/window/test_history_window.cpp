@@ -3,6 +3,7 @@
 // goes on, and a disk too full to record on.
 #include "support/files.h"
 #include "support/history_files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/history_view.h"
 #include "window/trajectory_player.h"
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -114,14 +114,17 @@ private slots:
 
         QTest::newRow("opt") << u"ethanol_obabel.xyz"_s << u"opt"_s << u"none"_s << false
                              << RunOutcome::Completed << 0
-                             << QStringList{u"xtbopt.log"_s, u"xtbopt.xyz"_s} << u"C2H6O"_s;
+                             << QStringList{u"charges"_s, u"wbo"_s, u"xtbopt.log"_s, u"xtbopt.xyz"_s}
+                             << u"C2H6O"_s;
         QTest::newRow("hess") << u"water.xyz"_s << u"hess"_s << u"water"_s << false
                               << RunOutcome::Completed << 0
-                              << QStringList{u"g98.out"_s, u"vibspectrum"_s} << u"H2O"_s;
+                              << QStringList{u"charges"_s, u"g98.out"_s, u"vibspectrum"_s, u"wbo"_s}
+                              << u"H2O"_s;
         QTest::newRow("failure") << u"water.xyz"_s << u"sp"_s << u"foo"_s << false
                                  << RunOutcome::Failed << 1 << QStringList() << u"H2O"_s;
         QTest::newRow("stop") << u"water.xyz"_s << u"md"_s << u"none"_s << true
-                              << RunOutcome::Stopped << -1 << QStringList{u"xtb.trj"_s} << u"H2O"_s;
+                              << RunOutcome::Stopped << -1 << QStringList{u"charges"_s, u"wbo"_s, u"xtb.trj"_s}
+                              << u"H2O"_s;
     }
 
     void records_real_runs()
@@ -139,11 +142,15 @@ private slots:
         window.combo("solvent_combo")->setCurrentText(solvent);
         window.press_run(task);
         if (stop) {
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(window.in_run(u"xtb.trj"_s)).size() > 0, 60000);
+            // The energy xtb printed before the MD's first frame has reached the window too.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(window.in_run(u"xtb.trj"_s)).size() > 0
+                    && printed_energy(window.pane()),
+                60000);
             window.press_stop();
         }
+        // The record is complete once the session is idle again: after the stop, or the export.
         QTRY_VERIFY_WITH_TIMEOUT(
-            window.velquin->session().state() != RunState::Running, xtb_timeout_ms);
+            window.velquin->session().state() == RunState::Idle, xtb_timeout_ms);
         const RunReport report = window.velquin->session().report();
 
         const QList<StoredRun> runs = window.recorded();
@@ -367,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHistoryWindow)
+VELQUIN_TEST(TestHistoryWindow)
 #include "test_history_window.moc"

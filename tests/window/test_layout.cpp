@@ -2,6 +2,7 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/placement.h"
 #include "window/results_panel.h"
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -161,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayout)
+VELQUIN_TEST(TestLayout)
 #include "test_layout.moc"

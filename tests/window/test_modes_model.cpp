@@ -1,11 +1,11 @@
 #include "chem/normal_modes.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "window/modes_model.h"
 
 #include <QBrush>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModesModel)
+VELQUIN_TEST(TestModesModel)
 #include "test_modes_model.moc"

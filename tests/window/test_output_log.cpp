@@ -1,10 +1,10 @@
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/output_log.h"
 
 #include <QFile>
 #include <QScrollBar>
-#include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -234,5 +234,5 @@ private slots:
 #endif
 };
 
-QTEST_MAIN(TestOutputLog)
+VELQUIN_TEST(TestOutputLog)
 #include "test_output_log.moc"

@@ -3,9 +3,9 @@
 #include "calc/xtb_output_text.h"
 #include "chem/xyz.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "window/session_words.h"
 
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRefusalWords)
+VELQUIN_TEST(TestRefusalWords)
 #include "test_refusal_words.moc"

@@ -1,4 +1,5 @@
 #include "calc/run_verdict.h"
+#include "support/registered_test.h"
 #include "window/verdict_words.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
@@ -142,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultSummary)
+VELQUIN_TEST(TestResultSummary)
 #include "test_result_summary.moc"

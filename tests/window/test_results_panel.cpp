@@ -4,6 +4,7 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "window/convergence_chart.h"
 #include "window/result_summary.h"
@@ -23,7 +24,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -509,5 +509,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultsPanel)
+VELQUIN_TEST(TestResultsPanel)
 #include "test_results_panel.moc"

@@ -1,6 +1,7 @@
 // The "结果" tab of the real window after runs of the real xtb: what it shows is what xtb
 // wrote in this run's folder, and nothing that an earlier run left there.
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/convergence_chart.h"
 #include "window/frequency_panel.h"
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -138,7 +138,7 @@ private slots:
     void an_earlier_runs_files_are_not_shown()
     {
         ResultsWindow window;
-        for (const QString name : {u"vibspectrum"_s, u"g98.out"_s, u"xtbhess.xyz"_s})
+        for (const QString &name : {u"vibspectrum"_s, u"g98.out"_s, u"xtbhess.xyz"_s})
             QVERIFY(
                 QFile::copy(fixtures + u"/ammonia_planar_ohess/"_s + name, window.in_run(name)));
         QVERIFY(
@@ -224,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultsWindow)
+VELQUIN_TEST(TestResultsWindow)
 #include "test_results_window.moc"

@@ -1,6 +1,7 @@
 #include "calc/xtb_run.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/output_log.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QStringEncoder>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -376,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRun)
+VELQUIN_TEST(TestRun)
 #include "test_run.moc"

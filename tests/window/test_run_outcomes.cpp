@@ -2,6 +2,7 @@
 // another molecule's GFN-FF topology, a method that could not find its parameters, a large
 // molecule that crashed for want of stack.
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/convergence_chart.h"
 #include "window/output_log.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +158,7 @@ private slots:
     void a_gfnff_topology_of_another_molecule_is_not_read()
     {
         OutcomeWindow window;
-        for (const QString name : {u"ethanol_obabel.xyz"_s, u"dimethyl_ether_obabel.xyz"_s})
+        for (const QString &name : {u"ethanol_obabel.xyz"_s, u"dimethyl_ether_obabel.xyz"_s})
             QVERIFY(QFile::copy(fixtures + u'/' + name, window.in_run(name)));
         window.combo("method_combo")->setCurrentText(u"gfnff"_s);
         window.combo("task_combo")->setCurrentText(u"sp"_s);
@@ -219,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunOutcomes)
+VELQUIN_TEST(TestRunOutcomes)
 #include "test_run_outcomes.moc"

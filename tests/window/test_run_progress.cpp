@@ -1,8 +1,8 @@
 #include "calc/xtb_output.h"
+#include "support/registered_test.h"
 #include "window/run_progress.h"
 
 #include <QLabel>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunProgress)
+VELQUIN_TEST(TestRunProgress)
 #include "test_run_progress.moc"

@@ -1,12 +1,12 @@
 // Every user action in every state of a calculation, with fake programs that hold each state
-// long enough to act in it.
+// until the test has acted in it.
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -21,32 +21,45 @@ const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 enum class State { Idle, Converting, Running, Stopping, Exporting };
 enum class Action { RunPress, StopPress, TaskChange, DialogPick, Drop, DrawPress, SaveLog, Close };
 
-// What each state's programs do: long enough to act while the state lasts, then a normal end.
+// The shell command with which a fake program holds its state until the test has acted in it.
+QByteArray hold(const FakePrograms &fake)
+{
+    return "until [ -e \"" + QFile::encodeName(fake.path()) + "/release\" ]; do sleep 0.02; done";
+}
+
+bool release(const FakePrograms &fake)
+{
+    return QFile(fake.path() + u"/release"_s).open(QIODevice::WriteOnly);
+}
+
+// What each state's programs do: hold the state until released, then end as usual.
 void add_programs(FakePrograms &fake, State state)
 {
+    const QByteArray held = hold(fake) + '\n';
     switch (state) {
     case State::Idle:
         fake.add(u"xtb"_s, "echo xtb ran\n");
         break;
     case State::Converting:
         fake.add(u"obabel"_s,
-            "echo $$ > helper.pid\nsleep 1\n"
-            "printf '3\\n\\nO 0 0 0\\nH 0 0 0.96\\nH 0.93 0 -0.24\\n' > \"$3\"\n");
+            "echo $$ > helper.pid\n" + held
+                + "printf '3\\n\\nO 0 0 0\\nH 0 0 0.96\\nH 0.93 0 -0.24\\n' > \"$3\"\n");
         fake.add(u"xtb"_s, "echo xtb ran\n");
         break;
     case State::Running:
-        fake.add(u"xtb"_s, "echo $$ > helper.pid\necho started\nsleep 1.5\necho finished\n");
+        fake.add(u"xtb"_s, "echo $$ > helper.pid\necho started\n" + held + "echo finished\n");
         break;
     case State::Stopping:
-        // Lingers a second after the stop; a run started after it ends at once.
+        // Lingers after the stop until released; a run started after it ends at once.
         fake.add(u"xtb"_s,
             "if [ -e second ]; then echo second run; exit 0; fi\n: > second\n"
-            "echo $$ > helper.pid\ntrap 'sleep 1; echo late line; exit 1' TERM\n"
-            "echo started\nwhile :; do sleep 0.1; done\n");
+            "echo $$ > helper.pid\ntrap '"
+                + hold(fake) + "; echo late line; exit 1' TERM\necho started\n"
+                + "while :; do sleep 0.1; done\n");
         break;
     case State::Exporting:
         fake.add(u"xtb"_s, "echo 0 > xtbopt.xyz\n");
-        fake.add(u"obabel"_s, "echo $$ > helper.pid\nsleep 1\necho converted > \"$3\"\n");
+        fake.add(u"obabel"_s, "echo $$ > helper.pid\n" + held + "echo converted > \"$3\"\n");
         break;
     }
 }
@@ -182,6 +195,9 @@ private slots:
         case State::Exporting:
             button->click();
             QTRY_VERIFY(state_is(RunState::Exporting));
+            // The verdict waits for the export: the file is there when the status says so.
+            QCOMPARE(window.status(), u"计算进行中..."_s);
+            QCOMPARE(button->text(), u"停止计算"_s);
             break;
         }
 
@@ -223,6 +239,7 @@ private slots:
         }
         }
 
+        QVERIFY(release(fake));
         QTRY_VERIFY_WITH_TIMEOUT(state_is(RunState::Idle) && button->isEnabled(), 20000);
         QCOMPARE(button->text(), u"运行计算"_s);
         QCOMPARE(window.status(), status);
@@ -233,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunStates)
+VELQUIN_TEST(TestRunStates)
 #include "test_run_states.moc"

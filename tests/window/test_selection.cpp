@@ -1,10 +1,10 @@
 #include "support/fake_program.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QTest>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -317,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelection)
+VELQUIN_TEST(TestSelection)
 #include "test_selection.moc"

@@ -1,4 +1,5 @@
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "window/spectrum_view.h"
 
@@ -7,7 +8,6 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpectrumView)
+VELQUIN_TEST(TestSpectrumView)
 #include "test_spectrum_view.moc"

@@ -1,5 +1,6 @@
 #include "drawing/drawing_server.h"
 #include "support/files.h"
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/drawing_launcher.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -226,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+VELQUIN_TEST(TestStartup)
 #include "test_startup.moc"

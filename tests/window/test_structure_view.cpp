@@ -1,5 +1,6 @@
 #include "chem/g98.h"
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "window/structure_painter.h"
 #include "window/structure_view.h"
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -348,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStructureView)
+VELQUIN_TEST(TestStructureView)
 #include "test_structure_view.moc"

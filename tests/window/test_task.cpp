@@ -1,9 +1,9 @@
+#include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/md_default.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTask)
+VELQUIN_TEST(TestTask)
 #include "test_task.moc"

@@ -1,4 +1,5 @@
 #include "support/recorded.h"
+#include "support/registered_test.h"
 #include "window/trajectory_player.h"
 
 #include <QPushButton>
@@ -6,7 +7,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrajectoryPlayer)
+VELQUIN_TEST(TestTrajectoryPlayer)
 #include "test_trajectory_player.moc"

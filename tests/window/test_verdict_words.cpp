@@ -1,8 +1,8 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
+#include "support/registered_test.h"
 #include "window/verdict_words.h"
 
-#include <QTest>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -194,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVerdictWords)
+VELQUIN_TEST(TestVerdictWords)
 #include "test_verdict_words.moc"
