@@ -140,7 +140,12 @@ private slots:
         RecordingWindow window;
         window.select(input);
         window.combo("solvent_combo")->setCurrentText(solvent);
-        window.press_run(task);
+        window.write_task(task);
+        // An MD far longer than the test, so that the stop always comes before its end.
+        if (stop)
+            window.widget<QPlainTextEdit>("md_text")->setPlainText(
+                u"$md\ntemp= 298.15\ntime= 1000\nstep= 1\ndump= 50\n$end\n"_s);
+        window.widget<QPushButton>("run_button")->click();
         if (stop) {
             // The energy xtb printed before the MD's first frame has reached the window too.
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(window.in_run(u"xtb.trj"_s)).size() > 0
