@@ -2,6 +2,7 @@
 
 #include "calc/run_verdict.h"
 #include "cluster/followed_job_store.h"
+#include "cluster/fetched_files.h"
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
 #include "cluster/slurm_answers.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
@@ -34,12 +34,6 @@ QString job_name(const QString &xyz_file)
 {
     static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
     return u"velquin-"_s + QFileInfo(xyz_file).completeBaseName().replace(unsafe, u"_"_s);
-}
-
-bool is_plain_file_name(const QString &name)
-{
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
-        && !name.contains(u'\\');
 }
 
 // xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
@@ -180,7 +174,9 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
     const QueueAnswer queue = parse_squeue_state(squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
     // Slurm's state was read before the output, so a change of state goes before the lines.
-    if (live)
+    // A job being cancelled is no longer news until its end: an answer read before the cancel
+    // would otherwise say it waits after the pane said it was cancelled.
+    if (live && m_cancel != Cancel::Sent && m_cancel != Cancel::Done)
         show_live_state(queue);
     show_lines(m_decoder.take_lines(output));
 
@@ -313,16 +309,10 @@ void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
         ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
         : m_job.input_folder;
     QDir().mkpath(folder);
-    QStringList names;
-    for (const JobFile &file : files) {
-        QSaveFile out(QDir(folder).filePath(file.name));
-        if (!is_plain_file_name(file.name) || !out.open(QIODevice::WriteOnly)
-            || out.write(file.bytes) != file.bytes.size() || !out.commit()) {
-            return fail(u"取回结果失败：无法写入 %1：%2\n作业文件夹保留在 %3"_s.arg(
-                QDir(folder).filePath(file.name), out.errorString(), where()));
-        }
-        names << file.name;
-    }
+    const PlacedFiles placed = place_fetched_files(folder, files);
+    if (!placed.error.isEmpty())
+        return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(placed.error, where()));
+    const QStringList &names = placed.names;
     if (names.isEmpty())
         emit notice(u"作业文件夹里没有结果文件\n"_s);
     else if (folder != m_job.input_folder)

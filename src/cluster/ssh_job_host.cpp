@@ -39,6 +39,12 @@ QByteArray random_token()
         + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
+// ssh ends its own lines with CR LF, which a text view shows as two line breaks.
+QString ssh_text(const QByteArray &bytes)
+{
+    return QString::fromLocal8Bit(bytes).replace(u"\r\n"_s, u"\n"_s).trimmed();
+}
+
 } // namespace
 
 QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_folder)
@@ -66,7 +72,7 @@ QString ssh_failure(const QString &login, const CapturedRun &run)
         return u"无法启动 ssh：%1"_s.arg(run.start_error);
     if (run.exit_code != ssh_failed_status)
         return {};
-    const QString why = QString::fromLocal8Bit(run.error_output).trimmed();
+    const QString why = ssh_text(run.error_output);
     if (why.contains(u"Permission denied"_s))
         return u"登录节点 %1 拒绝了登录（密钥未被接受）：\n%2"_s.arg(login, why);
     if (why.contains(u"Host key verification failed"_s))
@@ -90,7 +96,7 @@ void SshJobHost::run(const QByteArray &script,
 QString SshJobHost::other_failure(const CapturedRun &run) const
 {
     return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
-        .arg(QString::fromUtf8(run.error_output).trimmed());
+        .arg(ssh_text(run.error_output));
 }
 
 void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
@@ -100,7 +106,7 @@ void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
         [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
             if (!ssh_error.isEmpty())
                 return done({{}, ssh_error});
-            const QString why = QString::fromUtf8(run.error_output);
+            const QString why = ssh_text(run.error_output);
             if (run.exit_code == folder_not_made_status)
                 return done({{}, folder_not_made_text(where(job_folder), why)});
             if (run.exit_code == sbatch_refused_status)

@@ -31,6 +31,11 @@ public:
         const QString &title, const QStringList &filters, const QString &default_suffix)
         = 0;
 
+    // A list to choose one of `entries` from; the chosen entry's index, or nothing when cancelled.
+    virtual std::optional<qsizetype> choose(
+        const QString &title, const QString &label, const QStringList &entries)
+        = 0;
+
     // The dialog "集群配置" showing `profile`; `taken_names` are the other profiles' names. The
     // profile as the user left it, or nothing when cancelled.
     virtual std::optional<ClusterProfile> edit_cluster_profile(

@@ -34,6 +34,7 @@ void FollowedJobsList::list()
     connect(m_states.get(), &FollowedJobStates::all_answered, this, [this] {
         emit message(
             u"按“取回集群作业结果”可跟踪这些作业到结束，并把结果取回到输入文件的文件夹。\n"_s);
+        emit message(u"按“不再跟踪…”可把一个作业从列表中去掉，集群上的文件不会被删除。\n"_s);
     });
     m_states->ask();
 }

@@ -27,6 +27,8 @@ public:
     void stop_listing();
     // The jobs to fetch, as calculations for the queue.
     QList<QueueEntry> take_ups() const;
+    // The followed jobs that no run of this window follows now.
+    QList<FollowedJob> waiting() const;
 
 signals:
     void message(const QString &text);
@@ -34,8 +36,6 @@ signals:
     void waiting_changed(bool any);
 
 private:
-    QList<FollowedJob> waiting() const;
-
     FollowedJobStore &m_store;
     const CalculationSession &m_session;
     std::unique_ptr<FollowedJobStates> m_states;

@@ -3,6 +3,7 @@
 #include "window/cluster_profile_dialog.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -36,6 +37,17 @@ bool QtDialogs::confirm(const QString &title, const QString &text, const QString
     box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().constLast()));
     box.exec();
     return box.clickedButton() == yes;
+}
+
+std::optional<qsizetype> QtDialogs::choose(
+    const QString &title, const QString &label, const QStringList &entries)
+{
+    bool chosen = false;
+    const QString entry
+        = QInputDialog::getItem(m_owner, title, label, entries, 0, false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    return entries.indexOf(entry);
 }
 
 QString QtDialogs::open_file(const QString &title, const QStringList &filters)

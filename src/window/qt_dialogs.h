@@ -15,6 +15,8 @@ public:
     QString open_file(const QString &title, const QStringList &filters) override;
     QString save_file(
         const QString &title, const QStringList &filters, const QString &default_suffix) override;
+    std::optional<qsizetype> choose(
+        const QString &title, const QString &label, const QStringList &entries) override;
     std::optional<ClusterProfile> edit_cluster_profile(
         const ClusterProfile &profile, const QStringList &taken_names) override;
 

@@ -40,6 +40,10 @@ RunBar::RunBar(QWidget *parent)
     m_fetch->setObjectName(u"fetch_button"_s);
     m_fetch->hide();
     row->addWidget(m_fetch);
+    m_unfollow = new QPushButton(u"不再跟踪…"_s);
+    m_unfollow->setObjectName(u"unfollow_button"_s);
+    m_unfollow->hide();
+    row->addWidget(m_unfollow);
 
     connect(m_run, &QPushButton::clicked, this, [this] {
         if (stops(m_state))
@@ -48,6 +52,7 @@ RunBar::RunBar(QWidget *parent)
             emit run_pressed();
     });
     connect(m_fetch, &QPushButton::clicked, this, &RunBar::fetch_pressed);
+    connect(m_unfollow, &QPushButton::clicked, this, &RunBar::unfollow_pressed);
 }
 
 void RunBar::show_state(RunState state)
@@ -57,6 +62,7 @@ void RunBar::show_state(RunState state)
     // The conversion cannot be stopped, and a second press must not start another.
     m_run->setEnabled(state != RunState::Converting);
     m_fetch->setEnabled(state == RunState::Idle || state == RunState::Stopping);
+    m_unfollow->setEnabled(m_fetch->isEnabled());
 }
 
 void RunBar::set_status(const QString &text)
@@ -67,4 +73,5 @@ void RunBar::set_status(const QString &text)
 void RunBar::offer_fetch(bool jobs_waiting)
 {
     m_fetch->setVisible(jobs_waiting);
+    m_unfollow->setVisible(jobs_waiting);
 }

@@ -10,7 +10,7 @@ class RunProgress;
 
 // The row under the settings: the run button (it reads "停止计算" while xtb runs or its
 // structure is exported), the status text, the progress of the running xtb and the button that
-// fetches the results of cluster jobs from earlier sessions.
+// fetches the results of cluster jobs from earlier sessions, with the one that drops such a job.
 class RunBar final : public QFrame
 {
     Q_OBJECT
@@ -28,6 +28,7 @@ signals:
     void run_pressed();
     void stop_pressed();
     void fetch_pressed();
+    void unfollow_pressed();
 
 private:
     RunState m_state = RunState::Idle;
@@ -35,4 +36,5 @@ private:
     QLabel *m_status = nullptr;
     RunProgress *m_progress = nullptr;
     QPushButton *m_fetch = nullptr;
+    QPushButton *m_unfollow = nullptr;
 };

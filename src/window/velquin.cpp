@@ -10,6 +10,7 @@
 #include "window/history_view.h"
 #include "window/history_words.h"
 #include "window/input_chooser.h"
+#include "window/job_unfollower.h"
 #include "window/md_panel.h"
 #include "window/output_pane.h"
 #include "window/placement.h"
@@ -127,6 +128,7 @@ void Velquin::connect_parts()
     new ClusterProfileActions(*m_form->run_location(), *m_cluster.profiles, m_dialogs, &m_parts);
     m_feed = new ResultsFeed(m_session, *m_results, *m_bar->progress(), *m_tabs, &m_parts);
     m_jobs = new FollowedJobsList(*m_cluster.jobs, m_session, &m_parts);
+    auto *unfollower = new JobUnfollower(*m_jobs, *m_cluster.jobs, m_dialogs, &m_parts);
 
     QObject::connect(m_input, &InputChooser::chosen, m_feed, &ResultsFeed::show_input);
     QObject::connect(m_input, &InputChooser::message, m_pane, &OutputPane::show_text);
@@ -141,6 +143,8 @@ void Velquin::connect_parts()
     QObject::connect(m_bar, &RunBar::stop_pressed, &m_queue, &RunQueue::stop);
     QObject::connect(m_bar, &RunBar::fetch_pressed, &m_parts, [this] { fetch(); });
     QObject::connect(m_jobs, &FollowedJobsList::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_bar, &RunBar::unfollow_pressed, unfollower, &JobUnfollower::ask);
+    QObject::connect(unfollower, &JobUnfollower::message, m_pane, &OutputPane::show_text);
     QObject::connect(recorder, &RunRecorder::message, m_pane, &OutputPane::show_text);
     if (auto *jobs = qobject_cast<HistoryFollowedJobStore *>(m_cluster.jobs.get())) {
         QObject::connect(

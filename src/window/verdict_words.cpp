@@ -132,7 +132,13 @@ VerdictWords failed(const RunEnd &end, const XtbResult &result)
     QStringList errors;
     if (!scheduler.isEmpty())
         errors << scheduler;
-    if (end.exit_code != 0)
+    // The status a shell gives a command it cannot find: xtb never ran. Only a cluster job
+    // starts xtb through a shell; here a missing xtb fails to start instead.
+    constexpr int command_not_found = 127;
+    if (end.exit_code == command_not_found)
+        errors << u"xtb 没有启动：作业的 shell 找不到 xtb 命令（退出码 127）；请在集群配置的"
+                  u"“运行 xtb 之前的命令”里让 xtb 可用，例如 module load xtb"_s;
+    else if (end.exit_code != 0)
         errors << u"xtb 异常退出，退出码 "_s + QString::number(end.exit_code);
     if (end.exit_code < 0)
         errors << signal_text(-end.exit_code);

@@ -6,6 +6,7 @@
 #include "cluster/test_cluster.h"
 #include "history/history_cluster_stores.h"
 #include "support/files.h"
+#include "support/small_disk.h"
 #include "support/stored_jobs.h"
 
 #include <QDirIterator>
@@ -103,10 +104,12 @@ protected:
     }
 
     // A fresh folder holding water under `name`, and the command for `task` on it.
-    QStringList water(
-        const QString &task, const QString &name = u"water.xyz"_s, const QString &md_time = {})
+    // `in` is the input's folder, a new one of the test's own unless given.
+    QStringList water(const QString &task, const QString &name = u"water.xyz"_s,
+        const QString &md_time = {}, const QString &in = {})
     {
-        const QString folder = m_work.filePath(u"input %1 输入"_s.arg(++m_inputs));
+        const QString folder
+            = in.isEmpty() ? m_work.filePath(u"input %1 输入"_s.arg(++m_inputs)) : in;
         QDir().mkpath(folder);
         const QString xyz = folder + u'/' + name;
         QFile::copy(fixtures + u"/water.xyz"_s, xyz);

@@ -155,6 +155,13 @@ private slots:
         QTest::newRow("unknown host key") << 255 << unknown_host
                                           << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
                 + QString::fromUtf8(unknown_host).trimmed();
+        // ssh ends its lines with CR LF: shown as lines, not with a blank line between each.
+        const QByteArray changed
+            = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_host_key_changed.txt"));
+        QTest::newRow("changed host key, many lines")
+            << 255 << changed
+            << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
+                + QString::fromUtf8(changed).replace(u"\r\n"_s, u"\n"_s).trimmed();
         QTest::newRow("the remote script's own status")
             << 4 << QByteArray("sbatch: error") << QString();
     }
@@ -167,7 +174,9 @@ private slots:
         CapturedRun run;
         run.exit_code = exit_code;
         run.error_output = error_output;
-        QCOMPARE(ssh_failure(u"me@h"_s, run), failure);
+        const QString said = ssh_failure(u"me@h"_s, run);
+        QCOMPARE(said, failure);
+        QVERIFY(!said.contains(u'\r'));
     }
 };
 

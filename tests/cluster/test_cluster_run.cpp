@@ -5,6 +5,8 @@
 #include "history/history_cluster_stores.h"
 #include "support/registered_test.h"
 
+#include <QStorageInfo>
+
 #include <memory>
 
 // The real Slurm and sshd that cluster_up.sh brought up, with the real xtb as each job.
@@ -201,6 +203,25 @@ private slots:
         QVERIFY(watched.notices.indexOf(by_user) < watched.notices.indexOf(by_admin));
     }
 
+    // Stopped while sbatch still works on it: cancelled as soon as its id is known, and never
+    // said to wait once the cancel is on its way.
+    void stop_during_the_submission()
+    {
+        const QStringList command = water(u"opt"_s);
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        run.stop();
+        QVERIFY(watched.wait_end());
+
+        QVERIFY(watched.end().stop_requested);
+        const QString id = run.job().job_id;
+        QVERIFY2(watched.notices.contains(u"已取消作业 %1（scancel）\n"_s.arg(id)),
+            qPrintable(watched.notices));
+        QVERIFY2(!watched.notices.contains(u"排队中"_s), qPrintable(watched.notices));
+        QVERIFY(followed().isEmpty());
+    }
+
     void a_requeued_job_is_followed_from_its_new_start()
     {
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
@@ -352,6 +373,44 @@ private slots:
         // Still followed: the user decides what becomes of it.
         QCOMPARE(followed().size(), 1);
         m_followed.remove(run.job().job_folder);
+    }
+
+    // No space left here for the results: the system's reason, the folder's earlier files as they
+    // were, and the job kept on the cluster and followed.
+    void a_full_disk_at_the_fetch_replaces_nothing()
+    {
+        SmallDisk disk(u"256k"_s);
+        if (disk.path().isEmpty())
+            QSKIP("a small file system needs root");
+        const QStringList command = water(u"opt"_s, u"water.xyz"_s, {}, disk.path());
+        write_file(disk.path() + u"/xtbopt.xyz"_s, "an earlier run's structure\n");
+        // Room for a few of the job's files, not for all of them.
+        QFile filler(disk.path() + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray fill(QStorageInfo(disk.path()).bytesAvailable() - 8192, 'x');
+        QCOMPARE(filler.write(fill), fill.size());
+        QVERIFY(filler.flush());
+        filler.close();
+
+        ClusterRun run(ssh_profile(), command, command[1], m_followed);
+        Watched watched(run);
+        run.start();
+        QVERIFY(watched.wait_end());
+
+        const RunEnd end = watched.end();
+        QCOMPARE(end.kind, RunEnd::Kind::Failed);
+        QVERIFY2(end.failure.startsWith(u"取回结果失败：无法写入 "_s + disk.path())
+                && end.failure.contains(u"No space left on device"_s)
+                && end.failure.contains(u"作业文件夹保留在"_s),
+            qPrintable(end.failure));
+        QCOMPARE(read_all(disk.path() + u"/xtbopt.xyz"_s), "an earlier run's structure\n");
+        QCOMPARE(QDir(disk.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+            3); // the input, the earlier structure and the filler
+        QCOMPARE(followed().size(), 1);
+        m_followed.remove(run.job().job_folder);
+        QDir(fact("LOGIN_HOME") + u'/' + run.job().job_folder).removeRecursively();
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()

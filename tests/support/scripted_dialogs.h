@@ -53,6 +53,17 @@ public:
         return answer({title, filters, default_suffix});
     }
 
+    std::optional<qsizetype> choose(
+        const QString &title, const QString &label, const QStringList &entries) override
+    {
+        choices.append({title, label, entries});
+        if (choice_answers.isEmpty()) {
+            QTest::qFail("a choice was asked that the test did not expect", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return choice_answers.takeFirst();
+    }
+
     std::optional<ClusterProfile> edit_cluster_profile(
         const ClusterProfile &profile, const QStringList &taken_names) override
     {
@@ -74,6 +85,14 @@ public:
     };
     QList<Confirmation> confirmations;
     QList<bool> confirm_answers; // taken in order
+    struct Choice
+    {
+        QString title;
+        QString label;
+        QStringList entries;
+    };
+    QList<Choice> choices;
+    QList<std::optional<qsizetype>> choice_answers; // taken in order; nothing is a cancel
     QList<FileRequest> file_requests;
     QStringList file_answers; // taken in order; an empty answer is a cancel
     std::function<QString()> pane; // what the output pane shows, recorded with each box

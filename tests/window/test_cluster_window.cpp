@@ -229,7 +229,7 @@ private slots:
     }
 
     // A job left by an earlier session whose folder has gone: listed, offered, tried, and kept,
-    // since only the user can tell whether the folder comes back.
+    // since only the user can tell whether the folder comes back; the user can drop it.
     void a_followed_job_whose_folder_is_gone()
     {
         QTemporaryDir settings;
@@ -254,7 +254,8 @@ private slots:
                   QDir::toNativeSeparators(input.filePath(u"water.xyz"_s)), job.job_folder);
         QTRY_VERIFY2(window.pane().startsWith(listed), qPrintable(window.pane()));
         QTRY_VERIFY(window.pane().endsWith(u"按“取回集群作业结果”可跟踪这些作业到结束，并把结果"
-                                           u"取回到输入文件的文件夹。\n"_s));
+                                           u"取回到输入文件的文件夹。\n按“不再跟踪…”可把一个作业从"
+                                           u"列表中去掉，集群上的文件不会被删除。\n"_s));
         auto *fetch = window.widget<QPushButton>("fetch_button");
         QVERIFY(fetch->isVisibleTo(&window.root) && fetch->isEnabled());
 
@@ -266,6 +267,61 @@ private slots:
         QCOMPARE(window.status(), u"计算失败"_s);
         QCOMPARE(followed_jobs_in(window.history()), QList<FollowedJob>{job});
         QVERIFY(fetch->isVisibleTo(&window.root));
+
+        // Dropped only once the user confirms; one job needs no choosing.
+        auto *unfollow = window.widget<QPushButton>("unfollow_button");
+        QVERIFY(unfollow->isVisibleTo(&window.root) && unfollow->isEnabled());
+        const QString title = u"作业 41（here，%1）"_s.arg(
+            QDir::toNativeSeparators(input.filePath(u"water.xyz"_s)));
+        window.dialogs.confirm_answers = {false, true};
+        unfollow->click();
+        QCOMPARE(followed_jobs_in(window.history()), QList<FollowedJob>{job});
+        unfollow->click();
+        QVERIFY(window.dialogs.choices.isEmpty());
+        QCOMPARE(window.dialogs.confirmations.size(), 2);
+        QCOMPARE(window.dialogs.confirmations[1].text,
+            u"不再跟踪%1？\n集群上的作业和文件夹 here：%2 不会被删除，作业若仍在运行会照常运行到"
+            u"结束；只是 Velquin 不再取回它的结果。"_s.arg(title, job.job_folder));
+        QCOMPARE(followed_jobs_in(window.history()), QList<FollowedJob>());
+        QVERIFY(window.pane().endsWith(
+            u"已不再跟踪%1；集群上的文件夹 here：%2 未作改动。\n"_s.arg(title, job.job_folder)));
+        QTRY_VERIFY(!fetch->isVisibleTo(&window.root) && !unfollow->isVisibleTo(&window.root));
+    }
+
+    // Of several followed jobs, the one chosen is dropped and no other; a cancelled choice
+    // drops none.
+    void drops_the_chosen_job_only()
+    {
+        QTemporaryDir settings;
+        QTemporaryDir input;
+        use_settings_folder(settings);
+        QList<FollowedJob> jobs;
+        for (const QString &id : {u"51"_s, u"52"_s}) {
+            FollowedJob job;
+            job.profile.name = u"here"_s;
+            job.profile.local_login = true;
+            job.job_id = id;
+            job.job_folder = input.filePath(u"velquin-job-"_s + id);
+            job.input_folder = input.path();
+            job.uploaded = QStringList{u"water.xyz"_s};
+            jobs << job;
+            ProgramSettings stored;
+            add_followed_job(stored, job);
+        }
+        WindowFixture window(settings.path());
+        auto *unfollow = window.widget<QPushButton>("unfollow_button");
+        QTRY_VERIFY(unfollow->isVisibleTo(&window.root));
+
+        window.dialogs.choice_answers = {std::nullopt, 1};
+        window.dialogs.confirm_answers = {true};
+        unfollow->click();
+        QCOMPARE(followed_jobs_in(window.history()), jobs);
+        unfollow->click();
+        QCOMPARE(window.dialogs.choices.size(), 2);
+        QCOMPARE(window.dialogs.choices[1].entries.size(), 2);
+        QVERIFY(window.dialogs.choices[1].entries[1].startsWith(u"作业 52（here，"_s));
+        QCOMPARE(followed_jobs_in(window.history()), QList<FollowedJob>{jobs[0]});
+        QVERIFY(unfollow->isVisibleTo(&window.root));
     }
 
     // The settings file's profiles become the history's once; a profile removed afterwards

@@ -151,6 +151,12 @@ private slots:
             << u"\nERROR: Slurm：作业退出码不为零（FAILED）\nxtb 异常退出，退出码 1\n"
                u"原因：solvent: 'foo' is not parametrized\n"_s
             << u"计算失败"_s << u"计算失败"_s << false;
+        QTest::newRow("job whose shell found no xtb")
+            << QString() << job(127, u"FAILED"_s)
+            << u"\nERROR: Slurm：作业退出码不为零（FAILED）\nxtb 没有启动：作业的 shell 找不到 xtb "
+               u"命令（退出码 127）；请在集群配置的“运行 xtb 之前的命令”里让 xtb 可用，例如 "
+               u"module load xtb\n"_s
+            << u"计算失败"_s << u"计算失败"_s << false;
         QTest::newRow("job on a failed node, no exit code")
             << QString()
             << RunEnd{RunEnd::Kind::Failed, -1, false,

@@ -1,0 +1,1 @@
+// Compiled only to make the precompiled headers that the tests of a folder share.
