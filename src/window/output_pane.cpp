@@ -48,6 +48,8 @@ OutputPane::OutputPane(Dialogs &dialogs, QWidget *parent)
     m_text = new TextArea(50, 40);
     m_text->setObjectName(u"output_text"_s);
     m_text->setAccessibleName(u"计算输出"_s);
+    // The pane stays editable, but Tab leaves it: otherwise a keyboard user is caught inside.
+    m_text->setTabChangesFocus(true);
     layout->addWidget(m_text, 1);
     auto *save_button = new QPushButton(u"保存日志"_s);
     save_button->setObjectName(u"save_button"_s);

@@ -3,6 +3,7 @@
 #include "support/window_fixture.h"
 #include "window/output_log.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QScrollBar>
 
@@ -42,6 +43,20 @@ private slots:
             QStringLiteral("如果您使用该程序进行计算并用于发表，那您真的牛批，2024年还能用xTB发文章"
                            "的，务必把doi发我给我长长见识"));
         QCOMPARE(lines[6], QString());
+    }
+
+    // Tab goes on to "保存日志" instead of typing a tab into the pane.
+    void tab_leaves_the_pane()
+    {
+        WindowFixture window;
+        window.root.show();
+        QApplication::setActiveWindow(&window.root);
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        auto *pane = window.widget<QPlainTextEdit>("output_text");
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.widget<QPushButton>("save_button"));
+        QCOMPARE(window.pane(), QString());
     }
 
     void flush_of_an_empty_queue_changes_nothing()

@@ -1,1 +1,0 @@
-// Compiled only to make the precompiled headers that the tests of a folder share.

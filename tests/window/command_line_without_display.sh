@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The real program without any display: --help and --version print and end with status 0, and a
+# start says in one line that a graphical session is needed and ends with status 1.
+set -u
+program=$1
+version=$2
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+
+out=$(run --version 2>&1); status=$?
+[[ $status -eq 0 && $out == *"$version"* ]] || { echo "--version: status $status: $out"; exit 1; }
+out=$(run --help 2>&1); status=$?
+[[ $status -eq 0 && $out == *"--version"* ]] || { echo "--help: status $status: $out"; exit 1; }
+out=$(run 2>&1); status=$?
+[[ $status -eq 1 && $out == "Velquin 需要图形界面："* && $(wc -l <<<"$out") -eq 1 ]] ||
+  { echo "start: status $status: $out"; exit 1; }
+echo "--version, --help and a start without a display answer as they should"
