@@ -2,7 +2,8 @@
 #include "support/registered_test.h"
 
 // Slurm's time limit, which takes at least a minute to reach: a program of its own, so that
-// it runs beside the other cluster tests.
+// it runs beside the other cluster tests. On the login node itself, so that a test taking the
+// test's sshd down for a while cannot touch it.
 class TestClusterTimeLimit : public ClusterRunFixture
 {
     Q_OBJECT
@@ -12,7 +13,7 @@ private slots:
 
     void a_time_limit_ends_the_job()
     {
-        ClusterProfile profile = ssh_profile();
+        ClusterProfile profile = local_profile();
         profile.time_limit = u"1"_s;
         const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
         ClusterRun run(profile, command, command[1], m_followed);
