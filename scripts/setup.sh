@@ -6,6 +6,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config
+  # bench/run.sh builds with Ninja, which cmake only suggests.
+  ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # Qt Charts' CMake package needs Qt OpenGL's, which --no-install-recommends leaves out.
   qt6-charts-dev libqt6opengl6-dev
