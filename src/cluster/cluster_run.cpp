@@ -1,8 +1,8 @@
 #include "cluster/cluster_run.h"
 
 #include "calc/run_verdict.h"
-#include "cluster/followed_job_store.h"
 #include "cluster/fetched_files.h"
+#include "cluster/followed_job_store.h"
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
 #include "cluster/slurm_answers.h"

@@ -52,7 +52,8 @@ PlacedFiles place_fetched_files(const QString &folder, const QList<JobFile> &fil
     // it holds when something fails.
     QTemporaryDir staging(target.filePath(u".velquin-fetch-XXXXXX"_s));
     if (!staging.isValid())
-        return {{}, cannot_write(target.filePath(u".velquin-fetch-XXXXXX"_s), staging.errorString())};
+        return {
+            {}, cannot_write(target.filePath(u".velquin-fetch-XXXXXX"_s), staging.errorString())};
     for (const JobFile &file : files) {
         const QString why = write_whole(staging.filePath(file.name), file.bytes);
         if (!why.isEmpty())
@@ -64,8 +65,8 @@ PlacedFiles place_fetched_files(const QString &folder, const QList<JobFile> &fil
         std::filesystem::rename(staging.filePath(file.name).toStdU16String(),
             target.filePath(file.name).toStdU16String(), error);
         if (error)
-            return {{}, cannot_write(target.filePath(file.name),
-                            QString::fromLocal8Bit(error.message()))};
+            return {{},
+                cannot_write(target.filePath(file.name), QString::fromLocal8Bit(error.message()))};
         placed.names << file.name;
     }
     return placed;

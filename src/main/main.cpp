@@ -17,7 +17,8 @@ namespace {
 bool has_display()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 #else
     return true;
@@ -51,7 +52,8 @@ int main(int argc, char *argv[])
 {
     const QStringList files = read_arguments(argc, argv);
     if (!has_display()) {
-        std::fputs("Velquin 需要图形界面：没有可用的显示（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。\n",
+        std::fputs(
+            "Velquin 需要图形界面：没有可用的显示（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。\n",
             stderr);
         return 1;
     }

@@ -13,8 +13,7 @@ JobUnfollower::JobUnfollower(
     , m_jobs(jobs)
     , m_store(store)
     , m_dialogs(dialogs)
-{
-}
+{ }
 
 void JobUnfollower::ask()
 {

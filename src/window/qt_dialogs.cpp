@@ -43,8 +43,7 @@ std::optional<qsizetype> QtDialogs::choose(
     const QString &title, const QString &label, const QStringList &entries)
 {
     bool chosen = false;
-    const QString entry
-        = QInputDialog::getItem(m_owner, title, label, entries, 0, false, &chosen);
+    const QString entry = QInputDialog::getItem(m_owner, title, label, entries, 0, false, &chosen);
     if (!chosen)
         return std::nullopt;
     return entries.indexOf(entry);

@@ -1,7 +1,6 @@
 #include "calc/output_lines.h"
 #include "support/registered_test.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

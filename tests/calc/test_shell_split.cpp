@@ -1,7 +1,6 @@
 #include "calc/shell_split.h"
 #include "support/registered_test.h"
 
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SplitError)

@@ -3,7 +3,6 @@
 #include "support/registered_test.h"
 #include "xtb_output_text.h"
 
-
 using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
 

@@ -3,7 +3,6 @@
 #include "support/files.h"
 #include "support/registered_test.h"
 
-
 class TestElements : public QObject
 {
     Q_OBJECT

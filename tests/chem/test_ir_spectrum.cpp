@@ -2,7 +2,6 @@
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LineShape)

@@ -4,7 +4,6 @@
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -158,9 +158,8 @@ private slots:
         // ssh ends its lines with CR LF: shown as lines, not with a blank line between each.
         const QByteArray changed
             = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_host_key_changed.txt"));
-        QTest::newRow("changed host key, many lines")
-            << 255 << changed
-            << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
+        QTest::newRow("changed host key, many lines") << 255 << changed
+                                                      << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
                 + QString::fromUtf8(changed).replace(u"\r\n"_s, u"\n"_s).trimmed();
         QTest::newRow("the remote script's own status")
             << 4 << QByteArray("sbatch: error") << QString();

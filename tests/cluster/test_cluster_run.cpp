@@ -6,7 +6,6 @@
 #include "support/registered_test.h"
 
 #include <QStorageInfo>
-
 #include <memory>
 
 // The real Slurm and sshd that cluster_up.sh brought up, with the real xtb as each job.

@@ -3,7 +3,6 @@
 #include "support/files.h"
 #include "support/registered_test.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

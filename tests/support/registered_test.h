@@ -16,10 +16,10 @@ bool add(const char *name, Run run);
 
 #define VELQUIN_TEST(TestObject)                                                                   \
     namespace {                                                                                    \
-    [[maybe_unused]] const bool registered = registered_test::add(                                 \
-        VELQUIN_TEST_NAME, [](int argc, char *argv[]) {                                            \
-            TestObject test;                                                                       \
-            QTEST_SET_MAIN_SOURCE_PATH                                                             \
-            return QTest::qExec(&test, argc, argv);                                                \
-        });                                                                                        \
+    [[maybe_unused]] const bool registered                                                         \
+        = registered_test::add(VELQUIN_TEST_NAME, [](int argc, char *argv[]) {                     \
+              TestObject test;                                                                     \
+              QTEST_SET_MAIN_SOURCE_PATH                                                           \
+              return QTest::qExec(&test, argc, argv);                                              \
+          });                                                                                      \
     }

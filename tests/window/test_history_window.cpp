@@ -114,7 +114,8 @@ private slots:
 
         QTest::newRow("opt") << u"ethanol_obabel.xyz"_s << u"opt"_s << u"none"_s << false
                              << RunOutcome::Completed << 0
-                             << QStringList{u"charges"_s, u"wbo"_s, u"xtbopt.log"_s, u"xtbopt.xyz"_s}
+                             << QStringList{u"charges"_s, u"wbo"_s, u"xtbopt.log"_s,
+                                    u"xtbopt.xyz"_s}
                              << u"C2H6O"_s;
         QTest::newRow("hess") << u"water.xyz"_s << u"hess"_s << u"water"_s << false
                               << RunOutcome::Completed << 0
@@ -123,8 +124,8 @@ private slots:
         QTest::newRow("failure") << u"water.xyz"_s << u"sp"_s << u"foo"_s << false
                                  << RunOutcome::Failed << 1 << QStringList() << u"H2O"_s;
         QTest::newRow("stop") << u"water.xyz"_s << u"md"_s << u"none"_s << true
-                              << RunOutcome::Stopped << -1 << QStringList{u"charges"_s, u"wbo"_s, u"xtb.trj"_s}
-                              << u"H2O"_s;
+                              << RunOutcome::Stopped << -1
+                              << QStringList{u"charges"_s, u"wbo"_s, u"xtb.trj"_s} << u"H2O"_s;
     }
 
     void records_real_runs()
@@ -148,8 +149,8 @@ private slots:
         window.widget<QPushButton>("run_button")->click();
         if (stop) {
             // The energy xtb printed before the MD's first frame has reached the window too.
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(window.in_run(u"xtb.trj"_s)).size() > 0
-                    && printed_energy(window.pane()),
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo(window.in_run(u"xtb.trj"_s)).size() > 0 && printed_energy(window.pane()),
                 60000);
             window.press_stop();
         }

@@ -6,7 +6,6 @@
 #include "support/registered_test.h"
 #include "window/session_words.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

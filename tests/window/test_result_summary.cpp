@@ -1,9 +1,9 @@
 #include "calc/run_verdict.h"
-#include "support/registered_test.h"
-#include "window/verdict_words.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
+#include "support/registered_test.h"
 #include "window/result_summary.h"
+#include "window/verdict_words.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
