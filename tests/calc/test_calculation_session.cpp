@@ -3,6 +3,8 @@
 #include "calc/run_queue.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/metatypes.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "tools/obabel.h"
 
@@ -14,11 +16,8 @@
 using namespace Qt::StringLiterals;
 using Kind = SessionNote::Kind;
 
-Q_DECLARE_METATYPE(RunEnd)
-
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 constexpr int xtb_timeout_ms = 60000;
 
 const QByteArray water = "3\nwater\nO 0.0 0.0 0.117\nH 0.0 0.757 -0.469\nH 0.0 -0.757 -0.469\n";

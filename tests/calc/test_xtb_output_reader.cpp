@@ -1,5 +1,6 @@
 #include "calc/xtb_output_reader.h"
 #include "chem/xyz.h"
+#include "support/metatypes.h"
 #include "support/registered_test.h"
 #include "xtb_output_text.h"
 
@@ -7,7 +8,6 @@ using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
 
 Q_DECLARE_METATYPE(XtbResult)
-Q_DECLARE_METATYPE(XtbEvent)
 
 namespace {
 

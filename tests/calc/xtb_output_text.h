@@ -2,8 +2,10 @@
 
 // Readers' values as text, so that a failed comparison shows both sides whole, and the fixtures'
 // lines as the runner delivers them.
+#include "calc/calculation_run.h"
 #include "calc/output_lines.h"
 #include "calc/xtb_output.h"
+#include "calc/xtb_output_reader.h"
 
 #include <QFile>
 #include <QStringList>
@@ -112,6 +114,21 @@ inline QString pane_text(const QString &name)
         text += decoder.take_lines(
             QByteArrayView(bytes).sliced(at, std::min<qsizetype>(4096, bytes.size() - at)));
     return text + decoder.finish();
+}
+
+// What the reader makes of a recorded output (of nothing, for an empty name).
+inline XtbResult result_of(const QString &fixture)
+{
+    XtbOutputReader reader;
+    if (!fixture.isEmpty())
+        reader.feed_text(pane_text(fixture));
+    return reader.result();
+}
+
+// The end of a run here whose xtb exited with `code`.
+inline RunEnd exited(int code, bool stop_requested = false)
+{
+    return {RunEnd::Kind::Exited, code, stop_requested, {}};
 }
 
 } // namespace xtb_output_text

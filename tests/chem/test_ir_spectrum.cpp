@@ -1,10 +1,9 @@
 #include "chem/ir_spectrum.h"
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(LineShape)
 
 class TestIrSpectrum : public QObject
 {

@@ -1,12 +1,11 @@
 #include "chem/principal_axes.h"
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 

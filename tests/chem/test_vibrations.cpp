@@ -1,13 +1,13 @@
 #include "chem/g98.h"
 #include "chem/normal_modes.h"
 #include "chem/vibspectrum.h"
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(VibspectrumRow)
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 

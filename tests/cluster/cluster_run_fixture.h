@@ -6,6 +6,7 @@
 #include "cluster/test_cluster.h"
 #include "history/history_cluster_stores.h"
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/small_disk.h"
 #include "support/stored_jobs.h"
 
@@ -17,7 +18,6 @@
 
 using namespace Qt::StringLiterals;
 
-inline const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 inline constexpr int run_timeout_ms = 100000;
 
 // Everything one run told: xtb's lines, Velquin's notices, and its end.

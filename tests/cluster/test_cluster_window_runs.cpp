@@ -3,6 +3,7 @@
 // during a job, and a job left by a closed window taken up again.
 #include "cluster/test_cluster.h"
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/stored_jobs.h"
 #include "support/window_fixture.h"
@@ -19,7 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 constexpr int run_timeout_ms = 100000;
 
 enum class Moment { Submitting, Running, Stopping };

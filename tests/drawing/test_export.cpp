@@ -1,4 +1,5 @@
 #include "drawing/smiles_export.h"
+#include "drawing_fixtures.h"
 #include "server_fixture.h"
 #include "support/fake_program.h"
 #include "support/registered_test.h"
@@ -13,8 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_DRAWING_FIXTURES);
 
 QJsonObject post(const ServerFixture &server, const std::string &body,
     const std::string &content_type = "application/json")
@@ -181,15 +180,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("message_part");
-        const QByteArray ethanol = "'" + QFile::encodeName(fixtures) + "/ethanol_gen3d.xyz'";
+        const QByteArray ethanol
+            = "'" + QFile::encodeName(drawing_fixtures) + "/ethanol_gen3d.xyz'";
         QTest::newRow("cut inside a number") << "head -c 300 " + ethanol + " > \"$3\"\n"
                                              << u"断开"_s;
         QTest::newRow("cut at a line end") << "head -n 6 " + ethanol + " > \"$3\"\n"
                                            << u"只有 4 行坐标"_s;
         QTest::newRow("only the atom count") << QByteArray("echo 9 > \"$3\"\n") << u"只有 0 行"_s;
-        QTest::newRow("two records")
-            << "cat '" + QFile::encodeName(fixtures) + "/two_molecules_gen3d.xyz' > \"$3\"\n"
-            << u"一个分子"_s;
+        QTest::newRow("two records") << "cat '" + QFile::encodeName(drawing_fixtures)
+                + "/two_molecules_gen3d.xyz' > \"$3\"\n"
+                                     << u"一个分子"_s;
     }
     void cut_off_output_is_a_failure()
     {

@@ -3,6 +3,7 @@
 #include "drawing/request_rules.h"
 #include "drawing/smiles_export.h"
 #include "drawing/xyz_record.h"
+#include "drawing_fixtures.h"
 #include "support/registered_test.h"
 
 #include <QBuffer>
@@ -12,11 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString fixtures = QStringLiteral(VELQUIN_DRAWING_FIXTURES);
-
 QByteArray fixture(const QString &name)
 {
-    QFile file(fixtures + u'/' + name);
+    QFile file(drawing_fixtures + u'/' + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

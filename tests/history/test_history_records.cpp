@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
+using namespace xtb_output_text;
 
 Q_DECLARE_METATYPE(RealRun)
 Q_DECLARE_METATYPE(RunOutcome)
@@ -14,11 +15,6 @@ Q_DECLARE_METATYPE(RunListQuery)
 namespace {
 
 const QDateTime start_time = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53, 589));
-
-RunEnd exited(int code, bool stop_requested = false)
-{
-    return {RunEnd::Kind::Exited, code, stop_requested, {}};
-}
 
 RealRun water_run(const QString &output, const QString &task, const RunEnd &end)
 {

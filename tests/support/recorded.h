@@ -9,9 +9,11 @@
 
 // Files recorded from the real obabel and xtb under tests/fixtures; the test target defines
 // VELQUIN_FIXTURES as that folder.
+inline const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
+
 inline QString recorded_path(const QString &name)
 {
-    return QStringLiteral(VELQUIN_FIXTURES) + u'/' + name;
+    return fixtures + u'/' + name;
 }
 
 inline QByteArray recorded(const QString &name)

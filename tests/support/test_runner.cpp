@@ -23,8 +23,11 @@ QMap<QByteArray, registered_test::Run> &tests()
 
 } // namespace
 
-bool registered_test::add(const char *name, Run run)
+bool registered_test::add(const char *source, Run run)
 {
+    QByteArray name(source);
+    name = name.mid(qMax(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+    name.truncate(name.lastIndexOf('.'));
     tests().insert(name, run);
     return true;
 }

@@ -17,6 +17,10 @@
 #include <QWidget>
 #include <memory>
 
+// How long a window test waits for the real xtb; the test function's time-out ends a hung run
+// first.
+inline constexpr int xtb_timeout_ms = 300000;
+
 // Records what the draw button asked for instead of starting a server and a browser.
 struct RecordingBridge final : DrawingBridge
 {

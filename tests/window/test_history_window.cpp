@@ -3,6 +3,7 @@
 // goes on, and a disk too full to record on.
 #include "support/files.h"
 #include "support/history_files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/history_view.h"
@@ -20,9 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-constexpr int xtb_timeout_ms = 300000;
 
 struct RecordingWindow : WindowFixture
 {

@@ -1,6 +1,7 @@
 #include "calc/run_results.h"
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
@@ -33,8 +34,6 @@ RunResults results_in(const QString &folder, const QStringList &fixture_folders)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(XtbEvent)
 
 class TestLayout : public QObject
 {

@@ -3,14 +3,13 @@
 #include "calc/xtb_output_text.h"
 #include "chem/xyz.h"
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "window/session_words.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 
 // The total energy xtb printed in the recorded output `name`; none when it stopped.
 std::optional<double> energy_xtb_found(const QString &name)

@@ -15,18 +15,6 @@ using namespace xtb_output_text;
 
 namespace {
 
-XtbResult result_of(const QString &fixture)
-{
-    XtbOutputReader reader;
-    reader.feed_text(pane_text(fixture));
-    return reader.result();
-}
-
-RunEnd exited(int code)
-{
-    return {RunEnd::Kind::Exited, code, false, {}};
-}
-
 QLabel *value_label(const ResultSummary &summary, const QString &field)
 {
     for (QLabel *label : summary.findChildren<QLabel *>()) {

@@ -1,6 +1,7 @@
 // The "结果" tab of the real window after runs of the real xtb: what it shows is what xtb
 // wrote in this run's folder, and nothing that an earlier run left there.
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/convergence_chart.h"
@@ -20,9 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-constexpr int xtb_timeout_ms = 300000;
 
 struct ResultsWindow : WindowFixture
 {

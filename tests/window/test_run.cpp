@@ -1,6 +1,7 @@
 #include "calc/xtb_run.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/output_log.h"
@@ -13,9 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-constexpr int xtb_timeout_ms = 120000;
 
 // A window with water.xyz (or another fixture) selected in a folder of its own.
 struct RunFixture : WindowFixture

@@ -2,6 +2,7 @@
 // another molecule's GFN-FF topology, a method that could not find its parameters, a large
 // molecule that crashed for want of stack.
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/convergence_chart.h"
@@ -19,9 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
-constexpr int xtb_timeout_ms = 300000;
 
 struct OutcomeWindow : WindowFixture
 {

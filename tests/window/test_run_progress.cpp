@@ -1,12 +1,11 @@
 #include "calc/xtb_output.h"
+#include "support/metatypes.h"
 #include "support/registered_test.h"
 #include "window/run_progress.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(XtbEvent)
 
 namespace {
 

@@ -2,6 +2,7 @@
 // until the test has acted in it.
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 
@@ -15,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 
 enum class State { Idle, Converting, Running, Stopping, Exporting };
 enum class Action { RunPress, StopPress, TaskChange, DialogPick, Drop, DrawPress, SaveLog, Close };

@@ -1,4 +1,5 @@
 #include "support/fake_program.h"
+#include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 
@@ -10,8 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString fixtures = QStringLiteral(VELQUIN_FIXTURES);
 
 // Sends a drop of `urls` to `target` as the platform would deliver it.
 bool drop_on(QWidget *target, const QList<QUrl> &urls, QPointF inside = QPointF(2, 2))

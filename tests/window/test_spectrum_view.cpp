@@ -1,3 +1,4 @@
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(LineShape)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
+#include "support/metatypes.h"
 #include "support/registered_test.h"
 #include "window/verdict_words.h"
 
@@ -8,27 +9,12 @@
 using namespace Qt::StringLiterals;
 using namespace xtb_output_text;
 
-Q_DECLARE_METATYPE(RunEnd)
-
 namespace {
-
-RunEnd exited(int code, bool stop_requested = false)
-{
-    return {RunEnd::Kind::Exited, code, stop_requested, {}};
-}
 
 // A cluster job's end as Slurm left it.
 RunEnd job(int code, const QString &state, bool stop_requested = false)
 {
     return {RunEnd::Kind::Exited, code, stop_requested, {}, state};
-}
-
-XtbResult result_of(const QString &fixture)
-{
-    XtbOutputReader reader;
-    if (!fixture.isEmpty())
-        reader.feed_text(pane_text(fixture));
-    return reader.result();
 }
 
 const QString done = u"\n计算完成！\n"_s;
