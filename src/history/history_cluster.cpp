@@ -20,7 +20,7 @@ bool profile_exists(Statements &sql, const QString &name)
 // Adds the job unless one of its folder is there; gives whether it was added.
 bool insert_job(Statements &sql, const FollowedJob &job, std::optional<qint64> run_id)
 {
-    const QSqlQuery insert
+    const QSqlQuery &insert
         = sql.run(u"INSERT OR IGNORE INTO followed_jobs"
                   " (job_folder, job_id, input_folder, uploaded, profile, run_id)"
                   " VALUES (?, ?, ?, ?, ?, ?)"_s,
@@ -32,7 +32,7 @@ bool insert_job(Statements &sql, const FollowedJob &job, std::optional<qint64> r
 
 bool insert_profile(Statements &sql, const ClusterProfile &profile)
 {
-    const QSqlQuery insert
+    const QSqlQuery &insert
         = sql.run(u"INSERT OR IGNORE INTO cluster_profiles (name, profile) VALUES (?, ?)"_s,
             {profile.name, profile_text(profile)});
     return sql.ok() && insert.numRowsAffected() > 0;
@@ -44,7 +44,7 @@ StoreAnswer<QList<ClusterProfile>> HistoryStore::profiles() const
 {
     StoreAnswer<QList<ClusterProfile>> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery rows = sql.run(u"SELECT profile FROM cluster_profiles ORDER BY id"_s);
+        QSqlQuery &rows = sql.run(u"SELECT profile FROM cluster_profiles ORDER BY id"_s);
         while (rows.next())
             answer.value << profile_of(rows.value(0).toString());
     });
@@ -83,8 +83,8 @@ StoreAnswer<QList<StoredJob>> HistoryStore::followed_jobs() const
 {
     StoreAnswer<QList<StoredJob>> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery rows = sql.run(u"SELECT job_folder, job_id, input_folder, uploaded, profile,"
-                                 " run_id FROM followed_jobs ORDER BY id"_s);
+        QSqlQuery &rows = sql.run(u"SELECT job_folder, job_id, input_folder, uploaded, profile,"
+                                  " run_id FROM followed_jobs ORDER BY id"_s);
         while (rows.next()) {
             StoredJob stored;
             stored.job.job_folder = rows.value(0).toString();

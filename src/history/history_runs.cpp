@@ -46,7 +46,7 @@ StoreAnswer<qint64> HistoryStore::record_start(const RunRecord &run)
 {
     StoreAnswer<qint64> answer;
     answer.error = write([&](Statements &sql) {
-        const QSqlQuery insert = sql.run(u"INSERT INTO runs ("_s + selected_columns()
+        const QSqlQuery &insert = sql.run(u"INSERT INTO runs ("_s + selected_columns()
                 + u", writer_mark) VALUES ("_s + placeholders(run_columns().size() + 1) + u')',
             run_values(run) << m_mark->name());
         answer.value = insert.lastInsertId().toLongLong();
@@ -58,7 +58,7 @@ StoreAnswer<qint64> HistoryStore::record_start(const RunRecord &run)
 StoreError HistoryStore::record_end(qint64 id, const RunRecord &run)
 {
     return write([&](Statements &sql) {
-        const QSqlQuery update = sql.run(
+        const QSqlQuery &update = sql.run(
             u"UPDATE runs SET "_s + run_columns().join(u" = ?, "_s) + u" = ? WHERE id = ?"_s,
             run_values(run) << id);
         sql.expect_rows(update);
@@ -69,7 +69,7 @@ StoreError HistoryStore::record_end(qint64 id, const RunRecord &run)
 StoreError HistoryStore::record_state(qint64 id, RunOutcome outcome, const QString &job_id)
 {
     return write([&](Statements &sql) {
-        const QSqlQuery update = sql.run(
+        const QSqlQuery &update = sql.run(
             u"UPDATE runs SET outcome = ?, job_id = coalesce(nullif(?, ''), job_id) WHERE id = ?"_s,
             {outcome_key(outcome), stored_text(job_id), id});
         sql.expect_rows(update);
@@ -85,7 +85,8 @@ StoreAnswer<int> HistoryStore::mark_interrupted_runs()
     }
     QStringList gone;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery marks = sql.run(u"SELECT DISTINCT writer_mark FROM runs WHERE "_s + running_here);
+        QSqlQuery &marks
+            = sql.run(u"SELECT DISTINCT writer_mark FROM runs WHERE "_s + running_here);
         while (marks.next()) {
             const QString mark = marks.value(0).toString();
             if (mark != m_mark->name() && !WriterMark::alive(m_path, mark))
@@ -96,7 +97,7 @@ StoreAnswer<int> HistoryStore::mark_interrupted_runs()
         return answer;
     answer.error = write([&](Statements &sql) {
         for (const QString &mark : gone) {
-            const QSqlQuery update = sql.run(
+            const QSqlQuery &update = sql.run(
                 u"UPDATE runs SET outcome = ? WHERE "_s + running_here + u" AND writer_mark = ?"_s,
                 {outcome_key(RunOutcome::Interrupted), mark});
             answer.value += update.numRowsAffected();
@@ -125,7 +126,7 @@ StoreAnswer<QList<StoredRun>> HistoryStore::list_runs(
     StoreAnswer<QList<StoredRun>> answer;
     const RunSelection selection = run_selection(query);
     answer.error = read([&](Statements &sql) {
-        QSqlQuery rows = sql.run(u"SELECT id, "_s + selected_columns() + u" FROM runs"_s
+        QSqlQuery &rows = sql.run(u"SELECT id, "_s + selected_columns() + u" FROM runs"_s
                 + selection.where + selection.order + u" LIMIT ? OFFSET ?"_s,
             QVariantList(selection.values) << limit << offset);
         while (rows.next())
@@ -138,21 +139,21 @@ StoreAnswer<RunRecord> HistoryStore::run(qint64 id) const
 {
     StoreAnswer<RunRecord> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery row
+        QSqlQuery &row
             = sql.run(u"SELECT "_s + selected_columns() + u" FROM runs WHERE id = ?"_s, {id});
         if (!sql.first_row(row))
             return;
         RunRecord &run = answer.value;
         run = run_from_row(row, 0);
-        QSqlQuery texts = sql.run(u"SELECT input_structure, optimised_structure, pane"
-                                  " FROM run_texts WHERE run_id = ?"_s,
+        QSqlQuery &texts = sql.run(u"SELECT input_structure, optimised_structure, pane"
+                                   " FROM run_texts WHERE run_id = ?"_s,
             {id});
         if (texts.next()) {
             run.input_structure = texts.value(0).toString();
             run.optimised_structure = texts.value(1).toString();
             run.pane_text = QString::fromUtf8(qUncompress(texts.value(2).toByteArray()));
         }
-        QSqlQuery files = sql.run(
+        QSqlQuery &files = sql.run(
             u"SELECT name, size, modified FROM run_files WHERE run_id = ? ORDER BY name"_s, {id});
         while (files.next()) {
             run.files << RecordedFile{
@@ -166,7 +167,7 @@ StoreAnswer<QString> HistoryStore::pane_text(qint64 id) const
 {
     StoreAnswer<QString> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery pane = sql.run(u"SELECT pane FROM run_texts WHERE run_id = ?"_s, {id});
+        QSqlQuery &pane = sql.run(u"SELECT pane FROM run_texts WHERE run_id = ?"_s, {id});
         if (sql.first_row(pane))
             answer.value = QString::fromUtf8(qUncompress(pane.value(0).toByteArray()));
     });
@@ -177,7 +178,7 @@ StoreAnswer<RunStructures> HistoryStore::structures(qint64 id) const
 {
     StoreAnswer<RunStructures> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery texts = sql.run(
+        QSqlQuery &texts = sql.run(
             u"SELECT input_structure, optimised_structure FROM run_texts WHERE run_id = ?"_s, {id});
         if (!sql.first_row(texts))
             return;

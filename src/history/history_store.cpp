@@ -127,7 +127,7 @@ HistoryStore::Opening HistoryStore::open_file(bool read_only)
     Statements sql(db);
     const int version = sql.single(u"PRAGMA user_version"_s).toInt();
     // Reading the tables' definitions finds a file that is no database, or a broken one.
-    sql.run(u"SELECT count(*) FROM sqlite_master"_s);
+    sql.single(u"SELECT count(*) FROM sqlite_master"_s);
     if (!sql.ok())
         return {sql.error()};
     if (version > latest_schema_version())
@@ -136,9 +136,9 @@ HistoryStore::Opening HistoryStore::open_file(bool read_only)
         return {};
     // Several programs may write at once; a commit is safe from a crash without waiting for the
     // disk each time.
-    sql.run(u"PRAGMA journal_mode = WAL"_s);
-    sql.run(u"PRAGMA synchronous = NORMAL"_s);
-    sql.run(u"PRAGMA foreign_keys = ON"_s);
+    sql.single(u"PRAGMA journal_mode = WAL"_s);
+    sql.single(u"PRAGMA synchronous = NORMAL"_s);
+    sql.single(u"PRAGMA foreign_keys = ON"_s);
     if (!sql.ok())
         return {sql.error()};
     return {migrate(db, version)};
@@ -146,6 +146,7 @@ HistoryStore::Opening HistoryStore::open_file(bool read_only)
 
 void HistoryStore::close_connection()
 {
+    m_prepared.clear();
     database().close();
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -173,14 +174,14 @@ StoreError HistoryStore::read(const std::function<void(Statements &)> &body) con
 {
     if (m_state == StoreState::Unavailable)
         return refusal();
-    return in_transaction(database(), TransactionKind::Read, body);
+    return in_transaction(database(), TransactionKind::Read, body, &m_prepared);
 }
 
 StoreError HistoryStore::write(const std::function<void(Statements &)> &body)
 {
     if (!writable())
         return refusal();
-    const StoreError error = in_transaction(database(), TransactionKind::Write, body);
+    const StoreError error = in_transaction(database(), TransactionKind::Write, body, &m_prepared);
     if (!error)
         emit changed();
     return error;

@@ -3,6 +3,7 @@
 #include "cluster/followed_jobs.h"
 #include "drawing/program_folders.h"
 #include "history/run_record.h"
+#include "history/statements.h"
 #include "history/store_error.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QSettings;
-class Statements;
 class WriterMark;
 
 // The history's file in the user's data folder, where the molecules folder falls back to
@@ -159,6 +159,7 @@ private:
     StoreError m_open_error;
     QString m_damaged_copy;
     std::unique_ptr<WriterMark> m_mark;
+    mutable PreparedStatements m_prepared;
     qint64 m_data_version = 0;
     QTimer m_poll;
 };

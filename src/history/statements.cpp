@@ -5,29 +5,61 @@
 
 using namespace Qt::StringLiterals;
 
-QSqlQuery Statements::run(const QString &sql, const QVariantList &values)
+Statements::~Statements()
 {
+    finish();
+}
+
+void Statements::finish()
+{
+    for (QSqlQuery *query : std::as_const(m_ran))
+        query->finish();
+}
+
+QSqlQuery &Statements::prepared(const QString &sql, bool &ok)
+{
+    if (m_prepared) {
+        const auto known = m_prepared->find(sql);
+        if (known != m_prepared->end()) {
+            ok = true;
+            return known->second;
+        }
+    }
     QSqlQuery query(m_db);
-    if (m_error)
-        return query;
     query.setForwardOnly(true);
+    ok = query.prepare(sql);
+    if (ok && m_prepared)
+        return m_prepared->emplace(sql, std::move(query)).first->second;
+    return m_own.emplace_back(std::move(query));
+}
+
+QSqlQuery &Statements::run(const QString &sql, const QVariantList &values)
+{
+    if (m_error)
+        return m_own.emplace_back(m_db);
     // errno tells why a file operation failed, where the database's words only say that it did.
     errno = 0;
-    const bool done = query.prepare(sql) && [&] {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec();
-    }();
+    bool done = false;
+    QSqlQuery &query = prepared(sql, done);
+    if (done) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values[i]);
+        done = query.exec();
+    }
     const int system_error = errno;
     if (!done)
         m_error = store_error(query.lastError(), system_error);
+    if (!m_ran.contains(&query))
+        m_ran << &query;
     return query;
 }
 
 QVariant Statements::single(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = run(sql, values);
-    return ok() && query.next() ? query.value(0) : QVariant();
+    QSqlQuery &query = run(sql, values);
+    const QVariant value = ok() && query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 bool Statements::first_row(QSqlQuery &query)
@@ -49,14 +81,16 @@ void Statements::fail(const StoreError &error)
         m_error = error;
 }
 
-StoreError in_transaction(
-    const QSqlDatabase &db, TransactionKind kind, const std::function<void(Statements &)> &body)
+StoreError in_transaction(const QSqlDatabase &db, TransactionKind kind,
+    const std::function<void(Statements &)> &body, PreparedStatements *prepared)
 {
-    Statements sql(db);
+    Statements sql(db, prepared);
     sql.run(kind == TransactionKind::Write ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s);
     if (!sql.ok())
         return sql.error();
     body(sql);
+    // SQLite commits only when no statement of the transaction is still in progress.
+    sql.finish();
     if (sql.ok())
         sql.run(u"COMMIT"_s);
     if (!sql.ok()) {

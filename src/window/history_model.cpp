@@ -8,17 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows read at once: a few screens, so that scrolling reads the store seldom.
-constexpr int page_size = 200;
-
-HistoryRow row_of(const StoredRun &stored)
-{
-    const RunRecord &run = stored.record;
-    return {stored.id, run.started, run.ended, QFileInfo(run.request.input_file).fileName(),
-        run.formula, run.request.method, run.request.task, run.request.solvent, run.request.charge,
-        run.request.multiplicity, run.verdict_text, run.outcome, run.request.cluster_profile,
-        run.request.job_id, run.figures.total_energy, run.figures.free_energy};
-}
+// Rows read at once: about two screens, so that the tab shows as soon with ten thousand runs
+// as with ten, and scrolling reads the store seldom.
+constexpr int page_size = 32;
 
 QString duration_text(const HistoryRow &run)
 {
@@ -68,6 +60,25 @@ QString cell_text(const HistoryRow &run, int column)
 }
 
 } // namespace
+
+HistoryRow HistoryModel::row_of(const StoredRun &stored) const
+{
+    const RunRecord &run = stored.record;
+    return {stored.id, run.started, run.ended, QFileInfo(run.request.input_file).fileName(),
+        shared(run.formula), shared(run.request.method), shared(run.request.task),
+        shared(run.request.solvent), shared(run.request.charge), shared(run.request.multiplicity),
+        shared(run.verdict_text), run.outcome, shared(run.request.cluster_profile),
+        run.request.job_id, run.figures.total_energy, run.figures.free_energy};
+}
+
+QString HistoryModel::shared(const QString &text) const
+{
+    const auto known = m_texts.constFind(text);
+    if (known != m_texts.cend())
+        return *known;
+    m_texts.insert(text);
+    return text;
+}
 
 HistoryModel::HistoryModel(const HistoryStore &store, QObject *parent)
     : QAbstractTableModel(parent)

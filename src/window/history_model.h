@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QSet>
 
 // A run as its line of the history shows it: only what the columns need, so that a long list
 // stays small.
@@ -54,9 +55,13 @@ signals:
 
 private:
     void reload(qsizetype rows);
+    HistoryRow row_of(const StoredRun &stored) const;
+    // The one copy of a text that many rows hold (a method, a solvent, a verdict).
+    QString shared(const QString &text) const;
 
     const HistoryStore &m_store;
     RunListQuery m_query;
     QList<HistoryRow> m_rows;
     qint64 m_total = 0;
+    mutable QSet<QString> m_texts;
 };

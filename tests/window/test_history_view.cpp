@@ -126,10 +126,11 @@ private slots:
             many << Listed{u"run-%1.xyz"_s.arg(i, 3, 10, QChar(u'0')), u"H2O"_s};
         HistoryWindow window(many);
         QTableView *table = window.table();
-        QCOMPARE(table->model()->rowCount(), 200);
+        // What the tab shows first, and little more.
+        QVERIFY(table->model()->rowCount() < 100);
         QCOMPARE(window.column(HistoryModel::Molecule).first(), u"run-449.xyz（H2O）"_s);
         // Scrolling to the end reads the next page, until the list is whole.
-        for (int pages = 0; pages < 5; ++pages) {
+        for (int pages = 0; pages < 50 && table->model()->canFetchMore({}); ++pages) {
             table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
             QCoreApplication::processEvents();
         }

@@ -41,33 +41,6 @@ RunResults results_of(const QString &fixture_folder)
     return read_run_results(folder, snapshot);
 }
 
-struct Panel
-{
-    Panel()
-    {
-        panel.resize(700, 650);
-        panel.show();
-    }
-
-    template <typename T> T *widget(const char *name)
-    {
-        auto *found = panel.findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget named %s", name);
-        return found;
-    }
-    QString text(const char *label) { return widget<QLabel>(label)->text(); }
-    StructureView *view() { return widget<StructureView>("structure_view"); }
-    TrajectoryPlayer *player() { return widget<TrajectoryPlayer>("trajectory_player"); }
-    QTableView *modes() { return widget<QTableView>("modes_table"); }
-    QPushButton *displaced() { return widget<QPushButton>("displaced_input_button"); }
-    // The player shows on the structure page.
-    bool player_shown() { return player()->isVisibleTo(widget<QWidget>("structure_panel")); }
-
-    ScriptedDialogs dialogs;
-    ResultsPanel panel{dialogs};
-};
-
 const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
 
 // What xtb's recorded output `name` tells the reader: its events and its result.
@@ -98,6 +71,34 @@ int selected_row(QTableView *table)
 
 } // namespace
 
+// The panel shown in a window of its own. Outside the file's namespace: the test class holds it.
+struct ResultsPanelWindow
+{
+    ResultsPanelWindow()
+    {
+        panel.resize(700, 650);
+        panel.show();
+    }
+
+    template <typename T> T *widget(const char *name)
+    {
+        auto *found = panel.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no widget named %s", name);
+        return found;
+    }
+    QString text(const char *label) { return widget<QLabel>(label)->text(); }
+    StructureView *view() { return widget<StructureView>("structure_view"); }
+    TrajectoryPlayer *player() { return widget<TrajectoryPlayer>("trajectory_player"); }
+    QTableView *modes() { return widget<QTableView>("modes_table"); }
+    QPushButton *displaced() { return widget<QPushButton>("displaced_input_button"); }
+    // The player shows on the structure page.
+    bool player_shown() { return player()->isVisibleTo(widget<QWidget>("structure_panel")); }
+
+    ScriptedDialogs dialogs;
+    ResultsPanel panel{dialogs};
+};
+
 class TestResultsPanel : public QObject
 {
     Q_OBJECT
@@ -122,7 +123,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(u"input.xyz"_s);
         QVERIFY(write_file(path, recorded(fixture)));
-        Panel window;
+        ResultsPanelWindow window;
 
         window.panel.show_input(u"input.xyz"_s, read_structure(path));
 
@@ -151,7 +152,7 @@ private slots:
     void an_optimisation_shows_its_structure_and_path()
     {
         QFETCH(XtbResult::Optimisation, optimisation);
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.begin_run();
         XtbResult result;
         result.optimisation = optimisation;
@@ -193,7 +194,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(int, row);
         QFETCH(bool, displaced_offered);
-        Panel window;
+        ResultsPanelWindow window;
         const RunResults files = results_of(fixture);
         window.panel.show_result(finished, {}, files);
         auto *mode_view = window.widget<StructureView>("mode_view");
@@ -234,7 +235,7 @@ private slots:
         QFETCH(int, selected_before);
         QFETCH(QString, action);
         QFETCH(int, selected_after);
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.show_result(finished, {}, results_of(u"ammonia_planar_ohess"_s));
         QTableView *table = window.modes();
         auto *mode_view = window.widget<StructureView>("mode_view");
@@ -270,7 +271,7 @@ private slots:
     // The window says that an atom has no vibrations and no path, and reports no error.
     void a_single_atom_has_no_vibrations_and_no_path()
     {
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.begin_run();
         window.panel.show_result(
             finished, read_output_of(u"ohess_argon.out"_s).result, results_of(u"argon_ohess"_s));
@@ -293,7 +294,7 @@ private slots:
     // The summary counts the cycles the player shows.
     void the_summary_counts_the_cycles_the_player_shows()
     {
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.begin_run();
         QString output = xtb_output_text::pane_text(u"opt_caffeine_stopped.out"_s);
         output.truncate(output.lastIndexOf(u"   gradient norm :"_s));
@@ -335,7 +336,7 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, trajectory);
         QFETCH(QString, problem);
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.begin_run();
         const Read read = read_output_of(output);
         for (const XtbEvent &event : read.events)
@@ -353,7 +354,7 @@ private slots:
 
     void offers_the_displaced_structure_as_the_next_input()
     {
-        Panel window;
+        ResultsPanelWindow window;
         const RunResults files = results_of(u"ammonia_planar_ohess"_s);
         window.panel.show_result(finished, {}, files);
         QSignalSpy offered(&window.panel, &ResultsPanel::input_offered);
@@ -367,7 +368,7 @@ private slots:
 
     void follows_an_md_as_it_is_written()
     {
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.begin_run();
         const QList<XyzFrame> frames = recorded_frames(u"water_md/xtb.trj"_s);
         QVERIFY(!window.player_shown());
@@ -387,7 +388,7 @@ private slots:
 
     void a_new_run_clears_the_last_ones_molecule_views()
     {
-        Panel window;
+        ResultsPanelWindow window;
         window.panel.show_result(finished, {}, results_of(u"ammonia_planar_ohess"_s));
         window.panel.show_result(finished, {}, results_of(u"ethanol_opt"_s));
         QVERIFY(window.player_shown());
@@ -413,7 +414,7 @@ private slots:
     {
         QFETCH(bool, in_sight);
         QFETCH(bool, split_moved);
-        Panel window;
+        ResultsPanelWindow window;
         auto *pages = window.widget<QTabWidget>("result_pages");
         auto *overview = window.widget<QSplitter>("overview");
         const QScrollBar *scroll = window.widget<QScrollArea>("summary_area")->verticalScrollBar();
@@ -472,7 +473,7 @@ private slots:
     {
         QFETCH(QString, output);
         QFETCH(bool, chart_shown);
-        Panel window;
+        ResultsPanelWindow window;
         const auto *chart = window.widget<ConvergenceChart>("convergence_chart");
         const auto *summary = window.widget<QScrollArea>("summary_area");
         QVERIFY(chart->isHidden() && summary->isHidden());
@@ -494,7 +495,7 @@ private slots:
 
     void says_which_file_could_not_be_read()
     {
-        Panel window;
+        ResultsPanelWindow window;
         RunResults files;
         files.problems << u"vibspectrum：文件不完整：没有“$end”"_s;
         auto *problems = window.widget<QLabel>("result_problems");

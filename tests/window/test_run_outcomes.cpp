@@ -190,14 +190,21 @@ private slots:
         window.select(window.in_run(u"water.xyz"_s));
         window.combo("method_combo")->setCurrentText(method);
         window.combo("task_combo")->setCurrentText(u"sp"_s);
-        window.run_to_end();
+        // xtb 6.5.1's GFN0 then reads memory it never wrote (its own open bug #670): depending on
+        // the path and the environment it stops with "Error allocating … bytes", or runs on
+        // without end, until it is stopped. The parameters were found all the same.
+        const bool gfn0 = method == u"gfn0-xtb"_s;
+        QPushButton *run = window.widget<QPushButton>("run_button");
+        run->click();
+        const CalculationSession &session = window.velquin->session();
+        const auto idle = [&session] { return session.state() == RunState::Idle; };
+        if (!QTest::qWaitFor(idle, gfn0 ? 30000 : xtb_timeout_ms) && gfn0)
+            run->click();
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), xtb_timeout_ms);
         if (!saved.isNull())
             qputenv("XTBPATH", saved);
         QVERIFY(!window.pane().contains(u"not found"_s));
-        // xtb 6.5.1's GFN0 then reads memory it never wrote (its own open bug #670): depending on
-        // the path and the environment it may stop with "Error allocating … bytes" or worse.
-        // The parameters were found all the same.
-        if (method == u"gfn0-xtb"_s && window.status() != u"计算完成"_s) {
+        if (gfn0 && window.status() != u"计算完成"_s) {
             QVERIFY(window.pane().contains(u"Polar bond correction"_s));
             QSKIP("xtb 6.5.1's own memory fault in GFN0");
         }
