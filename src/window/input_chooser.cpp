@@ -1,9 +1,11 @@
 #include "window/input_chooser.h"
 
+#include "calc/input_file.h"
 #include "tools/obabel.h"
 #include "window/dialogs.h"
 #include "window/file_area.h"
 #include "window/form_widgets.h"
+#include "window/session_words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +82,13 @@ void InputChooser::take_arguments(const QStringList &paths)
 
 void InputChooser::take(const QString &path)
 {
+    // Refused here, where the user named it, rather than by xtb's backtrace at the run.
+    if (const std::optional<InputProblem> problem = input_problem(path)) {
+        const QString why = input_problem_words(*problem, path) + u"，没有选中它。"_s;
+        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, why);
+        emit message(u"警告: "_s + why + u'\n');
+        return;
+    }
     m_path = path;
     m_file_label->setText(u"已选择文件: "_s + base_name(path));
     emit message(u"已选择文件: "_s + base_name(path) + u'\n');

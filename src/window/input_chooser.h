@@ -26,6 +26,8 @@ public:
     // The files named on the command line, as the desktop's "open with" passes them: taken as a
     // drop is, made absolute first.
     void take_arguments(const QStringList &paths);
+    // A file that is not there or cannot be read is refused with a box and a pane line; the
+    // earlier choice stays.
     void take(const QString &path);
     // A molecule exported by the drawing page; false when its file is gone.
     bool take_drawn(const QString &xyz_path);

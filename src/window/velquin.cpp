@@ -161,6 +161,7 @@ void Velquin::connect_parts()
     QObject::connect(
         &m_session, &CalculationSession::note, m_jobs, [this](const SessionNote &note) {
             if (note.kind != SessionNote::Kind::NoInput
+                && note.kind != SessionNote::Kind::InputUnusable
                 && note.kind != SessionNote::Kind::NothingToStop)
                 m_jobs->stop_listing();
         });
