@@ -105,6 +105,9 @@ bool InputChooser::take_drawn(const QString &xyz_path)
     emit chosen(xyz_path);
     emit message(u"已导入绘制的分子: "_s + name
         + u"\n提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"_s
-        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s);
+        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s
+        // The first hint names the folder of a Windows build; an install keeps them elsewhere.
+        + u"提示：这个分子实际保存在 "_s
+        + QDir::toNativeSeparators(QFileInfo(xyz_path).absolutePath()) + u'\n');
     return true;
 }

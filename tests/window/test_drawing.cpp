@@ -32,10 +32,13 @@ QDateTime created(const QString &path)
     return file.birthTime().isValid() ? file.birthTime() : file.metadataChangeTime();
 }
 
-// The pane's lines for a molecule taken from the drawing page.
+// The pane's lines for a molecule taken from the drawing page: the fixed hints, then the folder
+// the molecule really is in.
 QString import_lines(const QString &path)
 {
-    return u"已导入绘制的分子: "_s + QFileInfo(path).fileName() + u'\n' + hint_lines;
+    return u"已导入绘制的分子: "_s + QFileInfo(path).fileName() + u'\n' + hint_lines
+        + u"提示：这个分子实际保存在 "_s + QDir::toNativeSeparators(QFileInfo(path).absolutePath())
+        + u'\n';
 }
 
 // Moves the window's clock so that `path` is `age_ms` old at the next poll.
@@ -87,7 +90,7 @@ private slots:
         if (taken) {
             QCOMPARE(window.widget<QLabel>("file_label")->text(),
                 u"已选择文件: molecule_1700000000.xyz"_s);
-            QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000000.xyz\n"_s + hint_lines);
+            QCOMPARE(window.pane(), import_lines(path));
         } else {
             QCOMPARE(window.pane(), QString());
         }
@@ -119,10 +122,10 @@ private slots:
         QCOMPARE(window.bridge.pages, 2);
 
         QTest::qWait(300); // both chains have polled once and found nothing
-        put_file(window.velquin->work_dir(), u"molecule_1700000001.xyz"_s);
+        const QString drawn = put_file(window.velquin->work_dir(), u"molecule_1700000001.xyz"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!window.pane().isEmpty(), 3000);
         QTest::qWait(2200); // long enough for every chain to poll again
-        QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000001.xyz\n"_s + hint_lines);
+        QCOMPARE(window.pane(), import_lines(drawn));
     }
 
     void only_the_name_form_counts_and_the_newest_wins()
