@@ -53,6 +53,8 @@ protected:
 private:
     // The whole summary above the chart, unless the user moved the split between them.
     void fit_summary();
+    // An empty overview says what it will show, as the frequency page does.
+    void show_overview_note();
 
     ResultSummary *m_summary;
     ConvergenceChart *m_chart;
@@ -62,6 +64,7 @@ private:
     QLabel *m_origin;
     QLabel *m_problems;
     QSplitter *m_overview;
+    QLabel *m_overview_note;
     QScrollArea *m_summary_area;
     bool m_overview_moved = false;
 };

@@ -475,7 +475,12 @@ private slots:
         Panel window;
         const auto *chart = window.widget<ConvergenceChart>("convergence_chart");
         const auto *summary = window.widget<QScrollArea>("summary_area");
+        // The page was empty and white before a run; it says what it will show instead.
+        const auto *note = window.widget<QLabel>("overview_note");
+        QCOMPARE(note->text(),
+            u"计算结束后，这里显示结果概要：结论、能量、能隙、热化学、虚频和用时；优化和分子动力学的能量曲线在计算进行中就画在这里。"_s);
         QVERIFY(chart->isHidden() && summary->isHidden());
+        QVERIFY(!note->isHidden());
 
         window.panel.begin_run();
         XtbOutputReader reader;
@@ -484,12 +489,15 @@ private slots:
         // While the run goes on, the chart has the page.
         QVERIFY(summary->isHidden());
         QCOMPARE(!chart->isHidden(), chart_shown);
+        QCOMPARE(note->isHidden(), chart_shown);
         window.panel.show_result(finished, reader.result(), {});
 
         QVERIFY(!summary->isHidden());
         QCOMPARE(!chart->isHidden(), chart_shown);
+        QVERIFY(note->isHidden());
         window.panel.begin_run();
         QVERIFY(chart->isHidden() && summary->isHidden());
+        QVERIFY(!note->isHidden());
     }
 
     void says_which_file_could_not_be_read()
