@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QShortcut>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +23,13 @@ InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(u"drop_frame"_s);
     auto *area = column(this, {});
+    // A keyboard user reaches the area with Tab and opens the dialog with Enter or Space.
+    setFocusPolicy(Qt::StrongFocus);
+    auto *open_shortcut = new QShortcut(QKeySequence::Open, this);
+    open_shortcut->setContext(Qt::WindowShortcut);
+    connect(open_shortcut, &QShortcut::activated, this, &InputChooser::open_dialog);
     auto *content_frame = new QFrame;
+    m_content = content_frame;
     content_frame->setObjectName(u"drop_content"_s);
     area->addWidget(content_frame);
     auto *content = column(content_frame, {10, 20, 10, 20});
@@ -41,6 +50,19 @@ InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
     for (QWidget *target : {static_cast<QWidget *>(this), static_cast<QWidget *>(content_frame),
              static_cast<QWidget *>(m_file_label), static_cast<QWidget *>(tip_label)})
         m_events->watch(target);
+}
+
+void InputChooser::paintEvent(QPaintEvent *event)
+{
+    QGroupBox::paintEvent(event);
+    // A group box shows no focus of its own; the area's content gets the style's focus frame.
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = m_content->geometry();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void InputChooser::add_button(QWidget *button)

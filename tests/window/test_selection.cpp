@@ -102,6 +102,59 @@ private slots:
         QCOMPARE(window.pane(), u"已选择文件: water.pdb\n"_s);
     }
 
+    // The area took no focus: without a mouse no file could be chosen at all.
+    void the_keyboard_opens_the_dialog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("on_the_area"); // else anywhere in the window
+        QTest::newRow("Enter on the area") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("keypad Enter on the area") << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Space on the area") << int(Qt::Key_Space) << false << true;
+        QTest::newRow("Ctrl+O in the window") << int(Qt::Key_O) << true << false;
+    }
+    void the_keyboard_opens_the_dialog()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        QFETCH(bool, on_the_area);
+        WindowFixture window;
+        window.root.show();
+        window.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        const QString water = make_paths(window.folder.path(), {u"water.pdb"_s}).constFirst();
+        window.dialogs.file_answers << water;
+        auto *area = window.widget<QWidget>("drop_frame");
+        QVERIFY(area->focusPolicy() & Qt::TabFocus);
+        QWidget *target = area;
+        if (!on_the_area) {
+            target = window.widget<QWidget>("output_text");
+            target->setFocus();
+        } else {
+            area->setFocus();
+        }
+
+        QTest::keyClick(target, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+
+        QCOMPARE(window.dialogs.file_requests.size(), 1);
+        QCOMPARE(window.dialogs.file_requests.constFirst().title, u"选择分子结构文件"_s);
+        QCOMPARE(window.velquin->input().path(), water);
+    }
+
+    void keys_on_the_draw_button_are_the_buttons()
+    {
+        WindowFixture window;
+        window.root.show();
+        window.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        auto *button = window.widget<QPushButton>("draw_button");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(window.dialogs.file_requests.isEmpty());
+        QCOMPARE(window.bridge.pages, 1);
+    }
+
     void a_right_click_opens_nothing()
     {
         WindowFixture window;
