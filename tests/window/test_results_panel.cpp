@@ -4,6 +4,7 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "support/recorded.h"
+#include "support/recorded_results.h"
 #include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "window/convergence_chart.h"
@@ -28,18 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The run's files recorded in `fixture_folder`, as a run that wrote them all leaves them.
-RunResults results_of(const QString &fixture_folder)
-{
-    static QTemporaryDir root;
-    const QString folder = root.filePath(fixture_folder);
-    QDir().mkpath(folder);
-    const RunFiles snapshot(folder, run_result_files());
-    for (const QString &name : QDir(recorded_path(fixture_folder)).entryList(QDir::Files))
-        write_file(folder + u'/' + name, recorded(fixture_folder + u'/' + name));
-    return read_run_results(folder, snapshot);
-}
 
 struct Panel
 {
