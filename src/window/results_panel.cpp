@@ -126,6 +126,11 @@ void ResultsPanel::show_input(const QString &name, const StructureRead &read)
         m_structure->show_nothing(u"无法显示 %1：%2"_s.arg(name, read.error));
 }
 
+void ResultsPanel::show_input_converting(const QString &name)
+{
+    m_structure->show_nothing(u"正在转换 %1 以显示…"_s.arg(name));
+}
+
 void ResultsPanel::begin_run()
 {
     m_summary->clear();

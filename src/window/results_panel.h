@@ -30,6 +30,8 @@ public:
 
     // The structure chosen as input, named `name`, or why it cannot be shown.
     void show_input(const QString &name, const StructureRead &read);
+    // The input named `name` is being converted to be shown.
+    void show_input_converting(const QString &name);
     // Empties what belongs to the last run, for a run that starts now.
     void begin_run();
     void on_event(const XtbEvent &event);
