@@ -68,8 +68,19 @@ for sample in water.pdb:chemical/x-pdb water.xyz:chemical/x-xyz two_molecules.sd
   [[ $detected == "${sample#*:}" ]] || fail "${sample%%:*} is $detected, not ${sample#*:}"
 done
 
-# A folder a root run of the installed program left in bin/: the user can neither create nor
-# write it, so both programs must keep molecules in the user's data folder.
+echo "== as root"
+# The installed program, root's run included, keeps its molecules in the user's data folder and
+# never makes a folder in bin/, which would belong to no package.
+roothome=$scratch/roothome
+mkdir -p "$roothome"
+HOME=$roothome XDG_DATA_HOME= timeout 3 "$root/usr/bin/velquin-drawing-server" \
+  >"$scratch/root-server.log" 2>&1 || true
+[[ ! -e $root/usr/bin/molecules ]] || fail "root's run made bin/molecules"
+[[ -d $roothome/.local/share/velquin/molecules ]] \
+  || { cat "$scratch/root-server.log"; fail "root's run kept no molecules folder in its home"; }
+
+# A folder an earlier version's root run left in bin/: the user can neither create nor write
+# it, and both programs keep molecules in the user's data folder all the same.
 mkdir "$root/usr/bin/molecules"
 
 echo "== as an ordinary user"
