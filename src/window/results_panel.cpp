@@ -92,6 +92,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_overview_note->setObjectName(u"overview_note"_s);
     m_overview_note->setAlignment(Qt::AlignCenter);
     m_overview_note->setWordWrap(true);
+    m_overview_note->setContentsMargins(20, 20, 20, 20);
     m_overview->addWidget(m_overview_note);
     // A larger window gives the chart the room; the summary keeps its own height (fit_summary).
     m_overview->setStretchFactor(0, 0);
