@@ -21,8 +21,9 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   chromium
   # The Debian package and its test: cpack's library scan (dpkg-dev, file), the checkers,
-  # and the installed window read through the accessibility bus.
-  dpkg-dev file lintian appstream desktop-file-utils
+  # the file types' database and its lookup, and the installed window read through the
+  # accessibility bus.
+  dpkg-dev file lintian appstream desktop-file-utils shared-mime-info libglib2.0-bin
   curl iproute2 python3-gi gir1.2-atspi-2.0
   slurm-wlm munge openssh-server openssh-client
 )

@@ -1,5 +1,6 @@
 #include "calc/calculation_session.h"
 
+#include "calc/input_file.h"
 #include "calc/md_input.h"
 #include "calc/structure_check.h"
 #include "calc/xtb_command.h"
@@ -44,6 +45,13 @@ bool CalculationSession::start(const RunRequest &request)
         return false;
     if (request.input.isEmpty()) {
         emit note({SessionNote::Kind::NoInput});
+        return false;
+    }
+    // The file may have gone since it was chosen.
+    if (const std::optional<InputProblem> problem = input_problem(request.input)) {
+        SessionNote refusal{SessionNote::Kind::InputUnusable, request.input};
+        refusal.input_problem = problem;
+        emit note(refusal);
         return false;
     }
     RunReport report;

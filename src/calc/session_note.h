@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/input_file.h"
 #include "calc/structure_check.h"
 
 #include <QString>
@@ -11,6 +12,7 @@ struct SessionNote
 {
     enum class Kind {
         NoInput, // nothing has been chosen to compute
+        InputUnusable, // `text`: the chosen file; `input_problem`: why it cannot be read
         Converting, // the input is being converted to XYZ
         Converted, // `text`: the XYZ file written
         ConversionFailed, // `text`: why
@@ -35,6 +37,7 @@ struct SessionNote
     // For a refusal: the input had been converted, so the status still says a conversion runs.
     bool after_conversion = false;
     std::optional<StructureRefusal> refusal;
+    std::optional<InputProblem> input_problem;
 
     bool operator==(const SessionNote &) const = default;
 };

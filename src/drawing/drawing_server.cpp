@@ -375,8 +375,3 @@ void serve_until_failure(DrawingServer &server)
         qCCritical(app_log, "Drawing server stopped listening");
     });
 }
-
-void run_server(const ProgramFolders &folders)
-{
-    logging_failures([&] { serve_until_failure(*bound_server(folders)); });
-}

@@ -66,6 +66,3 @@ std::unique_ptr<DrawingServer> bound_server(const ProgramFolders &folders);
 
 // Serves until the server fails; returns only then, after logging why.
 void serve_until_failure(DrawingServer &server);
-
-// bound_server() and serve_until_failure(), logging why the server could not be set up.
-void run_server(const ProgramFolders &folders);

@@ -42,7 +42,11 @@ ProgramFolders running_program_folders()
 MoleculesFolder molecules_folder(const ProgramFolders &folders)
 {
     const QString beside = QDir(folders.executable_dir).absoluteFilePath(u"molecules"_s);
-    if (usable_folder(beside))
+    // An installed program's folder belongs to the system (/usr/bin): a folder made there, by
+    // root say, belongs to no package and outlives the program's removal.
+    const bool installed
+        = resource_folder(folders.executable_dir) != QDir(folders.executable_dir).absolutePath();
+    if (!installed && usable_folder(beside))
         return {beside, true};
     if (folders.user_data_dir.isEmpty())
         return {beside, false};

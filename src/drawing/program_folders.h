@@ -26,9 +26,10 @@ struct MoleculesFolder
     bool ready = false; // the folder exists and takes new files
 };
 
-// `molecules` beside the executable when it can be created and written there, so a build folder
-// or a copied folder keeps its molecules with it; otherwise `molecules` in the user's data
-// folder, for an installed program whose folder the user cannot write.
+// `molecules` beside the executable when the program runs from a build folder or a copy of one
+// (its drawing page lies beside it, or nowhere) and the folder can be created and written
+// there, so such a folder keeps its molecules with it; otherwise `molecules` in the user's data
+// folder: always for an installed program (its page in ../share/velquin), whoever runs it.
 MoleculesFolder molecules_folder(const ProgramFolders &folders);
 
 // The drawing page's resource folder, which holds templates/ and static/: the executable's own

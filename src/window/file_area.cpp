@@ -1,6 +1,7 @@
 #include "window/file_area.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -46,6 +47,17 @@ bool FileAreaEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() != Qt::LeftButton)
+            return false;
+        m_on_click();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        // A key the focused child (the draw button) left unused reaches the area as well.
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->key() == Qt::Key_Space;
+        if (!opens || !widget || !widget->hasFocus() || key->modifiers() != Qt::NoModifier)
             return false;
         m_on_click();
         return true;

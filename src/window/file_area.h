@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
-// Makes widgets of the file area open the file dialog on a left click and take dropped files.
-// One click or one drop calls its action once, whichever of the watched widgets receives it.
+// Makes widgets of the file area open the file dialog on a left click, or on Enter or Space
+// while one of them has the keyboard focus, and take dropped files. One click, key or drop
+// calls its action once, whichever of the watched widgets receives it.
 class FileAreaEvents final : public QObject
 {
 public:

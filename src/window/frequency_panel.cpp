@@ -47,6 +47,7 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     , m_modes(new QSplitter(Qt::Horizontal))
 {
     m_table->setObjectName(u"modes_table"_s);
+    m_table->setAccessibleName(u"振动模式"_s);
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,6 +58,7 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     m_mode_caption->setObjectName(u"mode_caption"_s);
     m_mode_caption->setWordWrap(true);
     m_mode_view->setObjectName(u"mode_view"_s);
+    m_mode_view->set_reader_name(u"振动模式结构"_s);
     m_spectrum->setObjectName(u"spectrum_view"_s);
     // Tall enough for the axes' titles and the bands' shapes beside a long table of modes.
     m_spectrum->setMinimumHeight(260);

@@ -1,13 +1,18 @@
 #include "window/input_chooser.h"
 
+#include "calc/input_file.h"
 #include "tools/obabel.h"
 #include "window/dialogs.h"
 #include "window/file_area.h"
 #include "window/form_widgets.h"
+#include "window/session_words.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QShortcut>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +23,13 @@ InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(u"drop_frame"_s);
     auto *area = column(this, {});
+    // A keyboard user reaches the area with Tab and opens the dialog with Enter or Space.
+    setFocusPolicy(Qt::StrongFocus);
+    auto *open_shortcut = new QShortcut(QKeySequence::Open, this);
+    open_shortcut->setContext(Qt::WindowShortcut);
+    connect(open_shortcut, &QShortcut::activated, this, &InputChooser::open_dialog);
     auto *content_frame = new QFrame;
+    m_content = content_frame;
     content_frame->setObjectName(u"drop_content"_s);
     area->addWidget(content_frame);
     auto *content = column(content_frame, {10, 20, 10, 20});
@@ -39,6 +50,19 @@ InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
     for (QWidget *target : {static_cast<QWidget *>(this), static_cast<QWidget *>(content_frame),
              static_cast<QWidget *>(m_file_label), static_cast<QWidget *>(tip_label)})
         m_events->watch(target);
+}
+
+void InputChooser::paintEvent(QPaintEvent *event)
+{
+    QGroupBox::paintEvent(event);
+    // A group box shows no focus of its own; the area's content gets the style's focus frame.
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = m_content->geometry();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void InputChooser::add_button(QWidget *button)
@@ -80,6 +104,13 @@ void InputChooser::take_arguments(const QStringList &paths)
 
 void InputChooser::take(const QString &path)
 {
+    // Refused here, where the user named it, rather than by xtb's backtrace at the run.
+    if (const std::optional<InputProblem> problem = input_problem(path)) {
+        const QString why = input_problem_words(*problem, path) + u"，没有选中它。"_s;
+        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, why);
+        emit message(u"警告: "_s + why + u'\n');
+        return;
+    }
     m_path = path;
     m_file_label->setText(u"已选择文件: "_s + base_name(path));
     emit message(u"已选择文件: "_s + base_name(path) + u'\n');
@@ -96,6 +127,9 @@ bool InputChooser::take_drawn(const QString &xyz_path)
     emit chosen(xyz_path);
     emit message(u"已导入绘制的分子: "_s + name
         + u"\n提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"_s
-        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s);
+        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s
+        // The first hint names the folder of a Windows build; an install keeps them elsewhere.
+        + u"提示：这个分子实际保存在 "_s
+        + QDir::toNativeSeparators(QFileInfo(xyz_path).absolutePath()) + u'\n');
     return true;
 }

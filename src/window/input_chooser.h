@@ -5,11 +5,12 @@
 
 class Dialogs;
 class FileAreaEvents;
+class QFrame;
 class QLabel;
 
-// The area "选择文件": the structure to compute, chosen by a click (the file dialog), a drop,
-// the command line, an offer of the results (xtbhess.xyz) or a drawing. Every way ends in one
-// `chosen`.
+// The area "选择文件": the structure to compute, chosen by a click, Enter or Space on the
+// focused area or Ctrl+O (the file dialog), a drop, the command line, an offer of the results
+// (xtbhess.xyz) or a drawing. Every way ends in one `chosen`.
 class InputChooser final : public QGroupBox
 {
     Q_OBJECT
@@ -26,11 +27,16 @@ public:
     // The files named on the command line, as the desktop's "open with" passes them: taken as a
     // drop is, made absolute first.
     void take_arguments(const QStringList &paths);
+    // A file that is not there or cannot be read is refused with a box and a pane line; the
+    // earlier choice stays.
     void take(const QString &path);
     // A molecule exported by the drawing page; false when its file is gone.
     bool take_drawn(const QString &xyz_path);
     // Places a button under the area; clicks on it are not the area's.
     void add_button(QWidget *button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 signals:
     void chosen(const QString &path);
@@ -40,6 +46,7 @@ signals:
 private:
     Dialogs &m_dialogs;
     QString m_path;
+    QFrame *m_content = nullptr;
     QLabel *m_file_label = nullptr;
     FileAreaEvents *m_events = nullptr;
 };

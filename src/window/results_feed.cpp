@@ -17,6 +17,10 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
     , m_results(results)
     , m_tabs(tabs)
 {
+    connect(&m_preview, &InputPreview::ready, this,
+        [this](const QString &input, const StructureRead &read) {
+            m_results.show_input(base_name(input), read);
+        });
     connect(&session, &CalculationSession::run_started, this,
         [this, &progress](const RunReport &report) {
             if (!report.xyz_file.isEmpty())
@@ -46,14 +50,18 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
 
 void ResultsFeed::show_input(const QString &path)
 {
-    if (path.toLower().endsWith(u".xyz"_s))
-        m_results.show_input(base_name(path), read_structure(path));
-    else
-        m_results.show_input(base_name(path), {std::nullopt, u"计算开始时转换为 XYZ 后显示"_s});
+    if (!path.toLower().endsWith(u".xyz"_s)) {
+        m_results.show_input_converting(base_name(path));
+        m_preview.convert(path);
+        return;
+    }
+    m_preview.drop();
+    m_results.show_input(base_name(path), read_structure(path));
 }
 
 void ResultsFeed::show_recorded(const RecordedRun &run)
 {
+    m_preview.drop();
     m_results.begin_run();
     m_results.show_input(run.input_name, run.input);
     m_results.show_result(run.verdict, run.result, run.files);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/input_preview.h"
+
 #include <QObject>
 
 class CalculationSession;
@@ -19,7 +21,8 @@ public:
     ResultsFeed(CalculationSession &session, ResultsPanel &results, RunProgress &progress,
         QTabWidget &tabs, QObject *parent = nullptr);
 
-    // Shows the structure file chosen as input, or why it cannot be shown yet.
+    // Shows the structure file chosen as input, one of another format once obabel has
+    // converted it for the preview, or why it cannot be shown.
     void show_input(const QString &path);
     // Shows a run from the history in place of the last run's results.
     void show_recorded(const RecordedRun &run);
@@ -29,4 +32,5 @@ private:
 
     ResultsPanel &m_results;
     QTabWidget &m_tabs;
+    InputPreview m_preview;
 };

@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString md_trajectory_title = u"MD 轨迹（xtb.trj）"_s;
+const QString overview_note
+    = u"计算结束后，这里显示结果概要：结论、能量、能隙、热化学、虚频和用时；优化和分子动力学的能量曲线在计算进行中就画在这里。"_s;
 
 QString optimised_caption(const Molecule &optimised, XtbResult::Optimisation optimisation)
 {
@@ -60,6 +62,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_origin(new QLabel)
     , m_problems(new QLabel)
     , m_overview(new QSplitter(Qt::Vertical))
+    , m_overview_note(new QLabel(overview_note))
     , m_summary_area(new QScrollArea)
 {
     m_summary->setObjectName(u"result_summary"_s);
@@ -86,6 +89,11 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_overview->setObjectName(u"overview"_s);
     m_overview->addWidget(m_summary_area);
     m_overview->addWidget(m_chart);
+    m_overview_note->setObjectName(u"overview_note"_s);
+    m_overview_note->setAlignment(Qt::AlignCenter);
+    m_overview_note->setWordWrap(true);
+    m_overview_note->setContentsMargins(20, 20, 20, 20);
+    m_overview->addWidget(m_overview_note);
     // A larger window gives the chart the room; the summary keeps its own height (fit_summary).
     m_overview->setStretchFactor(0, 0);
     m_overview->setStretchFactor(1, 1);
@@ -95,6 +103,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     // or a frequency run has no curve, and its summary takes the page.
     m_summary_area->hide();
     m_chart->hide();
+    show_overview_note();
 
     m_pages->setDocumentMode(true);
     m_pages->addTab(m_overview, u"概要"_s);
@@ -118,6 +127,11 @@ void ResultsPanel::show_input(const QString &name, const StructureRead &read)
         m_structure->show_nothing(u"无法显示 %1：%2"_s.arg(name, read.error));
 }
 
+void ResultsPanel::show_input_converting(const QString &name)
+{
+    m_structure->show_nothing(u"正在转换 %1 以显示…"_s.arg(name));
+}
+
 void ResultsPanel::begin_run()
 {
     m_summary->clear();
@@ -128,6 +142,7 @@ void ResultsPanel::begin_run()
     m_frequencies->clear();
     m_problems->hide();
     m_origin->hide();
+    show_overview_note();
 }
 
 void ResultsPanel::on_event(const XtbEvent &event)
@@ -135,6 +150,7 @@ void ResultsPanel::on_event(const XtbEvent &event)
     m_chart->on_event(event);
     if (m_chart->has_curves())
         m_chart->show();
+    show_overview_note();
 }
 
 void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path)
@@ -154,6 +170,7 @@ void ResultsPanel::show_result(
     counted.optimisation_cycles = optimisation_cycles(result, files);
     m_summary->show_result(verdict, counted);
     m_summary_area->show();
+    show_overview_note();
     // The summary's new rows take their room once they are shown, after this event.
     QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
     if (files.optimisation_path.frame_count() > 0) {
@@ -205,4 +222,9 @@ void ResultsPanel::fit_summary()
     const int summary = std::min(m_summary->sizeHint().height(), total - m_chart->minimumHeight());
     if (summary > 0)
         m_overview->setSizes({summary, total - summary});
+}
+
+void ResultsPanel::show_overview_note()
+{
+    m_overview_note->setVisible(m_summary_area->isHidden() && m_chart->isHidden());
 }

@@ -30,6 +30,8 @@ public:
 
     // The structure chosen as input, named `name`, or why it cannot be shown.
     void show_input(const QString &name, const StructureRead &read);
+    // The input named `name` is being converted to be shown.
+    void show_input_converting(const QString &name);
     // Empties what belongs to the last run, for a run that starts now.
     void begin_run();
     void on_event(const XtbEvent &event);
@@ -53,6 +55,8 @@ protected:
 private:
     // The whole summary above the chart, unless the user moved the split between them.
     void fit_summary();
+    // An empty overview says what it will show, as the frequency page does.
+    void show_overview_note();
 
     ResultSummary *m_summary;
     ConvergenceChart *m_chart;
@@ -62,6 +66,7 @@ private:
     QLabel *m_origin;
     QLabel *m_problems;
     QSplitter *m_overview;
+    QLabel *m_overview_note;
     QScrollArea *m_summary_area;
     bool m_overview_moved = false;
 };

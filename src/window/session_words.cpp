@@ -2,6 +2,8 @@
 
 #include "tools/obabel.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,6 +20,9 @@ NoteWords words_without_status(const SessionNote &note)
     switch (note.kind) {
     case Kind::NoInput:
         return error_box({}, u"请先选择文件"_s);
+    case Kind::InputUnusable:
+        return {
+            input_problem_words(*note.input_problem, note.text) + u"，计算未开始。\n"_s, {}, {}};
     case Kind::Converting:
         return {u"正在转换文件格式...\n"_s, u"正在转换文件格式..."_s, {}};
     case Kind::Converted:
@@ -70,6 +75,20 @@ QString attempted_command(const QString &format)
 }
 
 } // namespace
+
+QString input_problem_words(InputProblem problem, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (problem) {
+    case InputProblem::Missing:
+        return u"文件 %1 不存在"_s.arg(shown);
+    case InputProblem::NotAFile:
+        return u"%1 不是文件"_s.arg(shown);
+    case InputProblem::NotReadable:
+        return u"文件 %1 读不出来（没有读取权限）"_s.arg(shown);
+    }
+    return {};
+}
 
 QString refusal_words(const StructureRefusal &refusal)
 {

@@ -54,6 +54,7 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_sticks->setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1));
     m_chart_view = new QChartView(m_chart);
     m_chart_view->setRenderHint(QPainter::Antialiasing);
+    m_chart_view->setAccessibleName(u"红外光谱"_s);
 
     m_shape->addItem(u"洛伦兹"_s);
     m_shape->addItem(u"高斯"_s);
@@ -62,11 +63,20 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_width->setSuffix(u" cm⁻¹"_s);
     m_width->setValue(Broadening().full_width);
     auto *save_picture_button = new QPushButton(u"保存图片…"_s);
+    // The structure view beside the spectrum has a "保存图片…" of its own.
+    save_picture_button->setAccessibleName(u"保存红外光谱图片"_s);
     auto *save_data_button = new QPushButton(u"保存数据…"_s);
+    save_data_button->setAccessibleName(u"保存红外光谱数据"_s);
+    auto *shape_label = new QLabel(u"线型"_s);
+    shape_label->setBuddy(m_shape);
+    m_shape->setAccessibleName(u"线型"_s);
+    auto *width_label = new QLabel(u"半峰宽"_s);
+    width_label->setBuddy(m_width);
+    m_width->setAccessibleName(u"半峰宽"_s);
     auto *shape = new QHBoxLayout;
-    shape->addWidget(new QLabel(u"线型"_s));
+    shape->addWidget(shape_label);
     shape->addWidget(m_shape);
-    shape->addWidget(new QLabel(u"半峰宽"_s));
+    shape->addWidget(width_label);
     shape->addWidget(m_width);
     shape->addStretch();
     auto *saving = new QHBoxLayout;

@@ -19,6 +19,7 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     m_caption->setObjectName(QStringLiteral("structure_caption"));
     m_caption->setWordWrap(true);
     m_view->setObjectName(QStringLiteral("structure_view"));
+    m_view->set_reader_name(QStringLiteral("分子结构"));
     m_player->setObjectName(QStringLiteral("trajectory_player"));
     auto *trajectory = new QVBoxLayout(m_trajectory);
     trajectory->setContentsMargins(0, 0, 0, 0);

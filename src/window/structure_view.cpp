@@ -35,8 +35,10 @@ StructureView::StructureView(Dialogs &dialogs, QWidget *parent)
     setMinimumSize(200, 200);
     setCursor(Qt::OpenHandCursor);
     auto *reset = new QToolButton(this);
+    m_reset = reset;
     reset->setText(u"重置视图"_s);
     auto *save = new QToolButton(this);
+    m_save = save;
     save->setText(u"保存图片…"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -49,6 +51,13 @@ StructureView::StructureView(Dialogs &dialogs, QWidget *parent)
     connect(save, &QToolButton::clicked, this, &StructureView::save_picture);
     m_mode_timer.setInterval(mode_frame_ms);
     connect(&m_mode_timer, &QTimer::timeout, this, &StructureView::advance_mode);
+}
+
+void StructureView::set_reader_name(const QString &name)
+{
+    setAccessibleName(name);
+    m_reset->setAccessibleName(u"重置%1视图"_s.arg(name));
+    m_save->setAccessibleName(u"保存%1图片"_s.arg(name));
 }
 
 void StructureView::set_molecule(const Molecule &molecule)

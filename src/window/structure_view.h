@@ -38,6 +38,10 @@ public:
     void stop_mode();
     bool is_playing_mode() const { return m_mode_timer.isActive(); }
 
+    // Names the view for screen readers, and its buttons by what they act on: several views
+    // share a page, and each button would otherwise be one more "保存图片…".
+    void set_reader_name(const QString &name);
+
     // Back to the fitted view of the molecule.
     void reset_view();
 
@@ -75,4 +79,6 @@ private:
     QList<Vec3> m_displacements; // scaled to the swing's largest amplitude
     double m_phase = 0;
     QTimer m_mode_timer;
+    QToolButton *m_reset = nullptr;
+    QToolButton *m_save = nullptr;
 };

@@ -30,6 +30,7 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     , m_duration(new QLabel)
 {
     m_slider->setObjectName(u"frame_slider"_s);
+    m_slider->setAccessibleName(u"轨迹帧"_s);
     m_slider->setPageStep(10);
     // Room to aim at a frame even in a narrow window.
     m_slider->setMinimumWidth(120);

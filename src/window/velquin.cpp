@@ -5,6 +5,8 @@
 #include "window/cluster_profile_actions.h"
 #include "window/dialogs.h"
 #include "window/drawing_launcher.h"
+#include "window/drawn_molecule_hold.h"
+#include "window/drawn_molecule_watcher.h"
 #include "window/followed_jobs_list.h"
 #include "window/form_widgets.h"
 #include "window/history_view.h"
@@ -88,7 +90,7 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     main_row->addWidget(left_frame);
     auto *left = column(left_frame, {});
     m_input = new InputChooser(m_dialogs);
-    auto *launcher = new DrawingLauncher(bridge, m_dialogs, folders, m_work_dir, std::move(clock));
+    auto *launcher = new DrawingLauncher(bridge, m_dialogs, folders);
     m_input->add_button(launcher);
     m_form = new SettingsForm;
     m_bar = new RunBar;
@@ -116,8 +118,15 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     m_history_view = new HistoryView(m_history, m_dialogs);
     m_tabs->addTab(m_history_view, u"历史"_s);
 
-    QObject::connect(launcher, &DrawingLauncher::drawn, m_input, &InputChooser::take_drawn);
+    auto *watcher = new DrawnMoleculeWatcher(m_work_dir, std::move(clock), &m_parts);
+    auto *hold = new DrawnMoleculeHold(m_session, &m_parts);
+    QObject::connect(
+        launcher, &DrawingLauncher::page_opened, watcher, &DrawnMoleculeWatcher::watch);
     QObject::connect(launcher, &DrawingLauncher::message, m_pane, &OutputPane::show_text);
+    QObject::connect(watcher, &DrawnMoleculeWatcher::found, hold, &DrawnMoleculeHold::offer);
+    QObject::connect(watcher, &DrawnMoleculeWatcher::message, m_pane, &OutputPane::show_text);
+    QObject::connect(hold, &DrawnMoleculeHold::take, m_input, &InputChooser::take_drawn);
+    QObject::connect(hold, &DrawnMoleculeHold::message, m_pane, &OutputPane::show_text);
 }
 
 void Velquin::connect_parts()
@@ -161,6 +170,7 @@ void Velquin::connect_parts()
     QObject::connect(
         &m_session, &CalculationSession::note, m_jobs, [this](const SessionNote &note) {
             if (note.kind != SessionNote::Kind::NoInput
+                && note.kind != SessionNote::Kind::InputUnusable
                 && note.kind != SessionNote::Kind::NothingToStop)
                 m_jobs->stop_listing();
         });

@@ -221,14 +221,46 @@ private slots:
         QVERIFY(session.free());
     }
 
-    void nothing_chosen_is_no_calculation()
+    void nothing_readable_chosen_is_no_calculation_data()
     {
+        QTest::addColumn<QString>("input"); // in a temporary folder that holds `folder/`
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<std::optional<InputProblem>>("problem");
+        QTest::newRow("nothing chosen")
+            << QString() << Kind::NoInput << std::optional<InputProblem>();
+        QTest::newRow("a file that is gone")
+            << u"gone.xyz"_s << Kind::InputUnusable << std::optional(InputProblem::Missing);
+        QTest::newRow("a folder") << u"folder"_s << Kind::InputUnusable
+                                  << std::optional(InputProblem::NotAFile);
+        QTest::newRow("a file without read rights")
+            << u"locked.pdb"_s << Kind::InputUnusable << std::optional(InputProblem::NotReadable);
+    }
+    void nothing_readable_chosen_is_no_calculation()
+    {
+        QFETCH(QString, input);
+        QFETCH(std::optional<InputProblem>, problem);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(u"folder"_s));
+        const QString locked = folder.filePath(u"locked.pdb"_s);
+        QVERIFY(write_file(locked, water));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        if (problem == InputProblem::NotReadable && QFile(locked).open(QIODevice::ReadOnly))
+            QSKIP("this user reads files without read rights (root)");
         ScriptedRuns runs;
         CalculationSession session(runs);
         Heard heard(session);
-        QVERIFY(!session.start(RunRequest()));
-        QCOMPARE(heard.kinds(), QList{Kind::NoInput});
+        RunRequest request;
+        if (!input.isEmpty())
+            request.input = folder.filePath(input);
+
+        QVERIFY(!session.start(request));
+
+        QCOMPARE(heard.notes.size(), 1);
+        QTEST(heard.notes[0].kind, "kind");
+        QCOMPARE(heard.notes[0].text, request.input);
+        QCOMPARE(heard.notes[0].input_problem, problem);
         QCOMPARE(heard.finished.size(), 0);
+        QCOMPARE(session.state(), RunState::Idle);
     }
 
     void a_stop_ends_the_calculation_at_once()

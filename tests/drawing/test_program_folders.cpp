@@ -42,16 +42,26 @@ private slots:
         QTest::addColumn<QString>("user_data");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("ready");
+        QTest::addColumn<QStringList>("pages"); // folders that hold the drawing page
         QTest::newRow("beside a writable program") << QStringList{} << "data/velquin"
-                                                   << "program/molecules" << true;
+                                                   << "program/molecules" << true << QStringList{};
         QTest::newRow("program folder blocked")
             << QStringList{"program/molecules"} << "data/velquin"
-            << "data/velquin/molecules" << true;
+            << "data/velquin/molecules" << true << QStringList{};
         QTest::newRow("both blocked")
             << QStringList{"program/molecules", "data/velquin/molecules"} << "data/velquin"
-            << "data/velquin/molecules" << false;
+            << "data/velquin/molecules" << false << QStringList{};
         QTest::newRow("no user data folder") << QStringList{"program/molecules"} << ""
-                                             << "program/molecules" << false;
+                                             << "program/molecules" << false << QStringList{};
+        // The installed program, root's included, made /usr/bin/molecules.
+        QTest::newRow("installed tree")
+            << QStringList{} << "data/velquin"
+            << "data/velquin/molecules" << true << QStringList{"share/velquin"};
+        QTest::newRow("build folder") << QStringList{} << "data/velquin"
+                                      << "program/molecules" << true << QStringList{"program"};
+        QTest::newRow("build folder beside an installed tree")
+            << QStringList{} << "data/velquin"
+            << "program/molecules" << true << QStringList{"program", "share/velquin"};
     }
     void molecules_folder()
     {
@@ -59,11 +69,16 @@ private slots:
         QFETCH(QString, user_data);
         QFETCH(QString, path);
         QFETCH(bool, ready);
+        QFETCH(QStringList, pages);
         block(blocked);
+        for (const QString &page : pages)
+            QDir().mkpath(at(page + u"/templates"_s));
         const MoleculesFolder folder = ::molecules_folder({at(u"program"_s), at(user_data)});
         QCOMPARE(folder.path, at(path));
         QCOMPARE(folder.ready, ready);
         QCOMPARE(QFileInfo(folder.path).isDir(), ready);
+        if (!path.startsWith(u"program/"_s)) // and nothing was made beside the program
+            QVERIFY(!QFileInfo(at(u"program/molecules"_s)).isDir());
     }
 
     void an_existing_folder_is_used_as_it_is()

@@ -48,8 +48,39 @@ for file in usr/share/velquin/templates/chemdoodle.html usr/share/velquin/static
   usr/share/icons/hicolor/scalable/apps/velquin.svg; do
   [[ -s $root/$file ]] || fail "missing $file"
 done
-# A folder a root run of the installed program left in bin/: the user can neither create nor
-# write it, so both programs must keep molecules in the user's data folder.
+echo "== file types"
+# The package itself defines every type its menu entry opens: an install without recommended
+# packages gets "Open With" all the same. A MIME database of the system's base types and the
+# package's, as shared-mime-info's trigger builds it, names each structure file by its type.
+mime=$scratch/mime/share/mime
+mkdir -p "$mime/packages" "$scratch/mime/home"
+cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/velquin.xml" \
+  "$mime/packages/"
+XDG_DATA_DIRS=$scratch/mime/share update-mime-database "$mime"
+entry_types=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/org.velquin.Velquin.desktop")
+for type in ${entry_types//;/ }; do
+  grep -qx "$type" "$mime/types" || fail "the package does not define $type"
+done
+[[ $entry_types == *chemical/x-mdl-sdfile* ]] || fail "the menu entry offers no SDF: $entry_types"
+for sample in water.pdb:chemical/x-pdb water.xyz:chemical/x-xyz two_molecules.sdf:chemical/x-mdl-sdfile; do
+  detected=$(XDG_DATA_DIRS=$scratch/mime/share XDG_DATA_HOME=$scratch/mime/home \
+    gio info -a standard::content-type "$here/../fixtures/${sample%%:*}" | sed -n 's/.*content-type: //p')
+  [[ $detected == "${sample#*:}" ]] || fail "${sample%%:*} is $detected, not ${sample#*:}"
+done
+
+echo "== as root"
+# The installed program, root's run included, keeps its molecules in the user's data folder and
+# never makes a folder in bin/, which would belong to no package.
+roothome=$scratch/roothome
+mkdir -p "$roothome"
+HOME=$roothome XDG_DATA_HOME= timeout 3 "$root/usr/bin/velquin-drawing-server" \
+  >"$scratch/root-server.log" 2>&1 || true
+[[ ! -e $root/usr/bin/molecules ]] || fail "root's run made bin/molecules"
+[[ -d $roothome/.local/share/velquin/molecules ]] \
+  || { cat "$scratch/root-server.log"; fail "root's run kept no molecules folder in its home"; }
+
+# A folder an earlier version's root run left in bin/: the user can neither create nor write
+# it, and both programs keep molecules in the user's data folder all the same.
 mkdir "$root/usr/bin/molecules"
 
 echo "== as an ordinary user"

@@ -1,6 +1,9 @@
+#include "support/fake_program.h"
+#include "support/files.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
 #include "window/drawing_launcher.h"
+#include "window/output_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,15 @@ QDateTime created(const QString &path)
 {
     const QFileInfo file(path);
     return file.birthTime().isValid() ? file.birthTime() : file.metadataChangeTime();
+}
+
+// The pane's lines for a molecule taken from the drawing page: the fixed hints, then the folder
+// the molecule really is in.
+QString import_lines(const QString &path)
+{
+    return u"已导入绘制的分子: "_s + QFileInfo(path).fileName() + u'\n' + hint_lines
+        + u"提示：这个分子实际保存在 "_s + QDir::toNativeSeparators(QFileInfo(path).absolutePath())
+        + u'\n';
 }
 
 // Moves the window's clock so that `path` is `age_ms` old at the next poll.
@@ -78,7 +90,7 @@ private slots:
         if (taken) {
             QCOMPARE(window.widget<QLabel>("file_label")->text(),
                 u"已选择文件: molecule_1700000000.xyz"_s);
-            QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000000.xyz\n"_s + hint_lines);
+            QCOMPARE(window.pane(), import_lines(path));
         } else {
             QCOMPARE(window.pane(), QString());
         }
@@ -110,10 +122,10 @@ private slots:
         QCOMPARE(window.bridge.pages, 2);
 
         QTest::qWait(300); // both chains have polled once and found nothing
-        put_file(window.velquin->work_dir(), u"molecule_1700000001.xyz"_s);
+        const QString drawn = put_file(window.velquin->work_dir(), u"molecule_1700000001.xyz"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!window.pane().isEmpty(), 3000);
         QTest::qWait(2200); // long enough for every chain to poll again
-        QCOMPARE(window.pane(), u"已导入绘制的分子: molecule_1700000001.xyz\n"_s + hint_lines);
+        QCOMPARE(window.pane(), import_lines(drawn));
     }
 
     void only_the_name_form_counts_and_the_newest_wins()
@@ -141,10 +153,61 @@ private slots:
         QVERIFY(first_line.endsWith(QDir::toNativeSeparators(window.velquin->work_dir())));
         QCOMPARE(window.pane().count(u'\n'), 2);
         QVERIFY(!QDir(window.velquin->work_dir()).exists());
-        // Stop the chain by letting it find a molecule.
+        // Once the folder is back, the watcher takes the next molecule.
         QDir().mkpath(window.velquin->work_dir());
         put_file(window.velquin->work_dir(), u"molecule_2.xyz"_s);
         QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"已导入绘制的分子"_s), 3000);
+    }
+
+    // The watcher used to stop after the first molecule: the page went on exporting, and the
+    // window kept computing the first one.
+    void every_later_export_is_taken_too()
+    {
+        WindowFixture window;
+        const QString folder = window.velquin->work_dir();
+        window.widget<DrawingLauncher>("draw_button")->launch();
+        const QString first = put_file(folder, u"molecule_1700000010.xyz"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.velquin->input().path(), first, 3000);
+        QTest::qWait(20);
+        const QString second = put_file(folder, u"molecule_1700000011.xyz"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.velquin->input().path(), second, 3000);
+        QTest::qWait(1200); // another poll takes nothing twice
+        QCOMPARE(window.pane(), import_lines(first) + import_lines(second));
+    }
+
+    void exports_during_a_run_wait_and_the_newest_is_taken_at_its_end()
+    {
+        FakePrograms fake;
+        fake.add(u"xtb"_s, "echo started\nwhile [ ! -e go ]; do sleep 0.1; done\n");
+        WindowFixture window;
+        const QString folder = window.velquin->work_dir();
+        const QString input = put_file(window.folder.path(), u"water.xyz"_s);
+        window.dialogs.file_answers << input;
+        window.velquin->input().open_dialog();
+        window.widget<DrawingLauncher>("draw_button")->launch();
+        window.widget<QPushButton>("run_button")->click();
+        QTRY_VERIFY(window.pane().endsWith(u"started\n"_s));
+
+        put_file(folder, u"molecule_1700000020.xyz"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.pane().endsWith(
+                u"绘制的分子 molecule_1700000020.xyz 等这次计算结束后再选中。\n"_s),
+            3000);
+        QTest::qWait(20);
+        const QString newest = put_file(folder, u"molecule_1700000021.xyz"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.pane().endsWith(
+                u"绘制的分子 molecule_1700000021.xyz 等这次计算结束后再选中。\n"_s),
+            3000);
+        QCOMPARE(window.velquin->input().path(), input);
+
+        QVERIFY(write_file(window.folder.filePath(u"go"_s), {}));
+        QTRY_COMPARE_WITH_TIMEOUT(window.velquin->input().path(), newest, 10000);
+        // The run's last words come first, then the molecule taken after it.
+        QVERIFY(window.pane().endsWith(author_info() + import_lines(newest)));
+        QVERIFY(!window.pane().contains(u"已导入绘制的分子: molecule_1700000020.xyz"_s));
+        QTest::qWait(1200);
+        QVERIFY(window.pane().endsWith(import_lines(newest)));
     }
 
     void a_vanished_file_is_not_taken()

@@ -4,6 +4,7 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_output_text.h"
 #include "support/recorded.h"
+#include "support/recorded_results.h"
 #include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
 #include "window/convergence_chart.h"
@@ -28,18 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The run's files recorded in `fixture_folder`, as a run that wrote them all leaves them.
-RunResults results_of(const QString &fixture_folder)
-{
-    static QTemporaryDir root;
-    const QString folder = root.filePath(fixture_folder);
-    QDir().mkpath(folder);
-    const RunFiles snapshot(folder, run_result_files());
-    for (const QString &name : QDir(recorded_path(fixture_folder)).entryList(QDir::Files))
-        write_file(folder + u'/' + name, recorded(fixture_folder + u'/' + name));
-    return read_run_results(folder, snapshot);
-}
 
 const VerdictWords finished{u"计算完成"_s, {}, {}, u"计算完成"_s, {}};
 
@@ -476,7 +465,12 @@ private slots:
         ResultsPanelWindow window;
         const auto *chart = window.widget<ConvergenceChart>("convergence_chart");
         const auto *summary = window.widget<QScrollArea>("summary_area");
+        // The page was empty and white before a run; it says what it will show instead.
+        const auto *note = window.widget<QLabel>("overview_note");
+        QCOMPARE(note->text(),
+            u"计算结束后，这里显示结果概要：结论、能量、能隙、热化学、虚频和用时；优化和分子动力学的能量曲线在计算进行中就画在这里。"_s);
         QVERIFY(chart->isHidden() && summary->isHidden());
+        QVERIFY(!note->isHidden());
 
         window.panel.begin_run();
         XtbOutputReader reader;
@@ -485,12 +479,15 @@ private slots:
         // While the run goes on, the chart has the page.
         QVERIFY(summary->isHidden());
         QCOMPARE(!chart->isHidden(), chart_shown);
+        QCOMPARE(note->isHidden(), chart_shown);
         window.panel.show_result(finished, reader.result(), {});
 
         QVERIFY(!summary->isHidden());
         QCOMPARE(!chart->isHidden(), chart_shown);
+        QVERIFY(note->isHidden());
         window.panel.begin_run();
         QVERIFY(chart->isHidden() && summary->isHidden());
+        QVERIFY(!note->isHidden());
     }
 
     void says_which_file_could_not_be_read()

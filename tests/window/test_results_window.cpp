@@ -187,16 +187,38 @@ private slots:
         QVERIFY(window.widget<ConvergenceChart>("convergence_chart")->height() >= 280);
     }
 
-    void a_converted_input_shows_once_converted()
+    // Another format was shown only once a run had converted it, in words that read as an
+    // error.
+    void another_format_shows_as_soon_as_it_is_chosen()
     {
         ResultsWindow window;
         window.select(u"water.pdb"_s);
-        QCOMPARE(window.caption(), u"无法显示 water.pdb：计算开始时转换为 XYZ 后显示"_s);
+        QCOMPARE(window.caption(), u"正在转换 water.pdb 以显示…"_s);
+        QTRY_COMPARE(window.caption(), u"输入结构：water.pdb"_s);
+        QCOMPARE(window.view()->shown_molecule().atoms.size(), 3);
+        // The preview's XYZ file lies elsewhere: the input's folder holds only the input.
+        QCOMPARE(
+            QDir(window.in_run(QString())).entryList(QDir::Files), QStringList{u"water.pdb"_s});
 
         window.run_to_end(u"sp"_s);
 
         QCOMPARE(window.caption(), u"输入结构：water_converted.xyz"_s);
         QCOMPARE(window.view()->shown_molecule().atoms.size(), 3);
+    }
+
+    void another_format_obabel_cannot_convert_says_why()
+    {
+        ResultsWindow window;
+        const QString input = window.in_run(u"broken.pdb"_s);
+        QVERIFY(write_file(input, "garbage\n"));
+        window.dialogs.file_answers << input;
+        window.velquin->input().open_dialog();
+
+        QTRY_VERIFY(window.caption().startsWith(u"无法显示 broken.pdb："_s));
+        QVERIFY2(
+            window.caption().contains(u"0 molecules converted"_s), qPrintable(window.caption()));
+        QCOMPARE(
+            QDir(window.in_run(QString())).entryList(QDir::Files), QStringList{u"broken.pdb"_s});
     }
 
     void md_frames_arrive_while_xtb_writes_them()

@@ -191,22 +191,28 @@ private slots:
         QVERIFY(!QFile::exists(window.run_folder() + u"/md.inp"_s));
     }
 
-    void a_vanished_folder_gives_the_failure_report()
+    // Before the check xtb started on the missing file and ended with a backtrace.
+    void a_file_gone_since_its_choice_is_refused_before_the_run()
     {
         WindowFixture window;
-        window.dialogs.file_answers << window.folder.filePath(u"gone/water.xyz"_s);
+        const QString folder = window.folder.filePath(u"gone"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString input = folder + u"/water.xyz"_s;
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, input));
+        window.dialogs.file_answers << input;
         window.velquin->input().open_dialog();
-        auto *button = window.widget<QPushButton>("run_button");
-        button->click();
-        QTRY_COMPARE(button->text(), u"运行计算"_s);
+        QVERIFY(QDir(folder).removeRecursively());
+        FakePrograms fake;
+        fake.add(u"xtb"_s, "echo started\n");
 
-        QCOMPARE(window.status(), u"计算失败"_s);
-        QCOMPARE(window.dialogs.boxes.size(), 1);
-        const auto box = window.dialogs.boxes.constFirst();
-        QVERIFY(box.text.startsWith(u"计算失败：\n"_s));
-        const QString reason = box.text.mid(6);
-        QVERIFY(!reason.isEmpty());
-        QVERIFY(window.pane().endsWith(u"计算失败：\n"_s + reason + u'\n' + author_info()));
+        window.widget<QPushButton>("run_button")->click();
+
+        QCOMPARE(window.pane(),
+            u"已选择文件: water.xyz\n文件 "_s + QDir::toNativeSeparators(input)
+                + u" 不存在，计算未开始。\n"_s);
+        QVERIFY(window.dialogs.boxes.isEmpty());
+        QVERIFY(window.velquin->session().free());
+        QCOMPARE(window.widget<QPushButton>("run_button")->text(), u"运行计算"_s);
     }
 
     void xtb_output_is_decoded_line_by_line_data()

@@ -202,6 +202,8 @@ private slots:
 
         const QString other = run_folder + u"/other.xyz"_s;
         const QString dropped = run_folder + u"/dropped.xyz"_s;
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, other));
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, dropped));
         switch (action) {
         case Action::RunPress:
             button->click();

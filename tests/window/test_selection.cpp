@@ -1,4 +1,5 @@
 #include "support/fake_program.h"
+#include "support/files.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
@@ -34,6 +35,26 @@ QList<QUrl> files(const QStringList &paths)
     return urls;
 }
 
+// Makes `names` under `folder`: a name ending in '/' a folder, one beginning "missing" nothing,
+// any other a small file. Returns their paths, without the folders' '/'.
+QStringList make_paths(const QString &folder, const QStringList &names)
+{
+    QStringList paths;
+    for (QString name : names) {
+        const bool is_folder = name.endsWith(u'/');
+        if (is_folder)
+            name.chop(1);
+        const QString path = QDir(folder).filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        if (is_folder)
+            QDir().mkpath(path);
+        else if (!name.startsWith(u"missing"_s))
+            write_file(path, "3\nwater\nO 0 0 0\nH 0 0.76 -0.47\nH 0 -0.76 -0.47\n");
+        paths << path;
+    }
+    return paths;
+}
+
 // Presses the run button and waits until the calculation has ended.
 void run_and_wait(WindowFixture &window)
 {
@@ -63,7 +84,8 @@ private slots:
         QFETCH(QPoint, where);
         WindowFixture window;
         window.root.show();
-        window.dialogs.file_answers << u"/data/water.pdb"_s;
+        const QString water = make_paths(window.folder.path(), {u"water.pdb"_s}).constFirst();
+        window.dialogs.file_answers << water;
 
         QTest::mouseClick(
             window.widget<QWidget>(target.toLatin1().constData()), Qt::LeftButton, {}, where);
@@ -75,9 +97,62 @@ private slots:
             (QStringList{u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s,
                 u"MOL文件 (*.mol)"_s, u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s,
                 u"所有文件 (*.*)"_s}));
-        QCOMPARE(window.velquin->input().path(), u"/data/water.pdb"_s);
+        QCOMPARE(window.velquin->input().path(), water);
         QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: water.pdb"_s);
         QCOMPARE(window.pane(), u"已选择文件: water.pdb\n"_s);
+    }
+
+    // The area took no focus: without a mouse no file could be chosen at all.
+    void the_keyboard_opens_the_dialog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("on_the_area"); // else anywhere in the window
+        QTest::newRow("Enter on the area") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("keypad Enter on the area") << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Space on the area") << int(Qt::Key_Space) << false << true;
+        QTest::newRow("Ctrl+O in the window") << int(Qt::Key_O) << true << false;
+    }
+    void the_keyboard_opens_the_dialog()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        QFETCH(bool, on_the_area);
+        WindowFixture window;
+        window.root.show();
+        window.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        const QString water = make_paths(window.folder.path(), {u"water.pdb"_s}).constFirst();
+        window.dialogs.file_answers << water;
+        auto *area = window.widget<QWidget>("drop_frame");
+        QVERIFY(area->focusPolicy() & Qt::TabFocus);
+        QWidget *target = area;
+        if (!on_the_area) {
+            target = window.widget<QWidget>("output_text");
+            target->setFocus();
+        } else {
+            area->setFocus();
+        }
+
+        QTest::keyClick(target, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+
+        QCOMPARE(window.dialogs.file_requests.size(), 1);
+        QCOMPARE(window.dialogs.file_requests.constFirst().title, u"选择分子结构文件"_s);
+        QCOMPARE(window.velquin->input().path(), water);
+    }
+
+    void keys_on_the_draw_button_are_the_buttons()
+    {
+        WindowFixture window;
+        window.root.show();
+        window.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        auto *button = window.widget<QPushButton>("draw_button");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(window.dialogs.file_requests.isEmpty());
+        QCOMPARE(window.bridge.pages, 1);
     }
 
     void a_right_click_opens_nothing()
@@ -91,10 +166,11 @@ private slots:
     void cancelling_the_dialog_keeps_the_earlier_selection()
     {
         WindowFixture window;
-        window.dialogs.file_answers << u"/data/first.xyz"_s << QString();
+        const QString first = make_paths(window.folder.path(), {u"first.xyz"_s}).constFirst();
+        window.dialogs.file_answers << first << QString();
         window.velquin->input().open_dialog();
         window.velquin->input().open_dialog();
-        QCOMPARE(window.velquin->input().path(), u"/data/first.xyz"_s);
+        QCOMPARE(window.velquin->input().path(), first);
         QCOMPARE(window.widget<QLabel>("file_label")->text(), u"已选择文件: first.xyz"_s);
         QCOMPARE(window.pane(), u"已选择文件: first.xyz\n"_s);
         QVERIFY(window.dialogs.boxes.isEmpty());
@@ -103,7 +179,8 @@ private slots:
     void selecting_the_same_file_twice_reports_it_twice()
     {
         WindowFixture window;
-        window.dialogs.file_answers << u"/data/a.xyz"_s << u"/data/a.xyz"_s;
+        const QString a = make_paths(window.folder.path(), {u"a.xyz"_s}).constFirst();
+        window.dialogs.file_answers << a << a;
         window.velquin->input().open_dialog();
         window.velquin->input().open_dialog();
         QCOMPARE(window.pane(), u"已选择文件: a.xyz\n已选择文件: a.xyz\n"_s);
@@ -112,55 +189,56 @@ private slots:
     void drops_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QStringList>("dropped");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("pane");
-        QTest::addColumn<bool>("warned");
-        const QString earlier = u"/data/earlier.xyz"_s;
-        const QString earlier_line = u"已选择文件: earlier.xyz\n"_s;
-        QTest::newRow("nothing") << "file_label" << QStringList{} << earlier << earlier_line
-                                 << false;
-        QTest::newRow("one file") << "drop_frame" << QStringList{"/data/mol.pdb"} << "/data/mol.pdb"
-                                  << earlier_line + u"已选择文件: mol.pdb\n"_s << false;
+        QTest::addColumn<QStringList>("dropped"); // as make_paths makes them
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("warning"); // %1: the dropped path
+        QTest::newRow("nothing") << "file_label" << QStringList{} << false << QString();
+        QTest::newRow("one file") << "drop_frame" << QStringList{"mol.pdb"} << true << QString();
         QTest::newRow("blanks in the path")
-            << "tip_label" << QStringList{"/my data/my mol.pdb"} << "/my data/my mol.pdb"
-            << earlier_line + u"已选择文件: my mol.pdb\n"_s << false;
-        QTest::newRow("a folder") << "drop_content" << QStringList{"/data/folder"} << "/data/folder"
-                                  << earlier_line + u"已选择文件: folder\n"_s << false;
+            << "tip_label" << QStringList{"my data/my mol.pdb"} << true << QString();
         QTest::newRow("a text file")
-            << "file_label" << QStringList{"/data/notes.txt"} << "/data/notes.txt"
-            << earlier_line + u"已选择文件: notes.txt\n"_s << false;
+            << "file_label" << QStringList{"notes.txt"} << true << QString();
         QTest::newRow("two files")
-            << "file_label" << QStringList{"/data/a.pdb", "/data/b.pdb"} << earlier
-            << earlier_line + u"警告: 一次只能算一个啦\n"_s << true;
+            << "file_label" << QStringList{"a.pdb", "b.pdb"} << false << u"一次只能算一个啦"_s;
+        QTest::newRow("a folder") << "drop_content" << QStringList{"folder/"} << false
+                                  << u"%1 不是文件，没有选中它。"_s;
+        QTest::newRow("a file that is gone") << "drop_frame" << QStringList{"missing.pdb"} << false
+                                             << u"文件 %1 不存在，没有选中它。"_s;
     }
     void drops()
     {
         QFETCH(QString, target);
         QFETCH(QStringList, dropped);
-        QFETCH(QString, selected);
-        QFETCH(QString, pane);
-        QFETCH(bool, warned);
+        QFETCH(bool, taken);
+        QFETCH(QString, warning);
         WindowFixture window;
-        window.dialogs.file_answers << u"/data/earlier.xyz"_s;
+        const QString earlier = make_paths(window.folder.path(), {u"earlier.xyz"_s}).constFirst();
+        window.dialogs.file_answers << earlier;
         window.velquin->input().open_dialog();
+        const QStringList paths = make_paths(window.folder.filePath(u"data"_s), dropped);
+        if (warning.contains(u"%1"_s))
+            warning = warning.arg(QDir::toNativeSeparators(paths.constFirst()));
 
         const QString earlier_pane = window.pane();
         if (dropped.isEmpty())
             window.velquin->input().take_drop({}); // no path at all
         else
-            QVERIFY(drop_on(window.widget<QWidget>(target.toLatin1().constData()), files(dropped)));
+            QVERIFY(drop_on(window.widget<QWidget>(target.toLatin1().constData()), files(paths)));
 
+        const QString selected = taken ? paths.constFirst() : earlier;
         QCOMPARE(window.velquin->input().path(), selected);
         QCOMPARE(window.widget<QLabel>("file_label")->text(),
             u"已选择文件: "_s + QFileInfo(selected).fileName());
-        QCOMPARE(window.pane(), pane);
-        QCOMPARE(window.dialogs.boxes.size(), warned ? 1 : 0);
-        if (warned) {
+        QCOMPARE(window.pane(),
+            earlier_pane
+                + (taken ? u"已选择文件: "_s + QFileInfo(selected).fileName() + u'\n' : QString())
+                + (warning.isEmpty() ? QString() : u"警告: "_s + warning + u'\n'));
+        QCOMPARE(window.dialogs.boxes.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) {
             const auto box = window.dialogs.boxes.constFirst();
             QCOMPARE(box.kind, Dialogs::Box::Warning);
             QCOMPARE(box.title, u"警告"_s);
-            QCOMPARE(box.text, u"一次只能算一个啦"_s);
+            QCOMPARE(box.text, warning);
             QCOMPARE(box.pane_at_that_moment, earlier_pane); // box first, then the line
         }
     }
@@ -172,8 +250,11 @@ private slots:
         QTest::addColumn<QString>("pane");
         QTest::addColumn<bool>("warned");
         QTest::newRow("none") << QStringList{} << QString() << QString() << false;
-        QTest::newRow("absolute path") << QStringList{"/data/mol.pdb"} << "/data/mol.pdb"
+        QTest::newRow("absolute path") << QStringList{"%1/data/mol.pdb"} << "data/mol.pdb"
                                        << u"已选择文件: mol.pdb\n"_s << false;
+        QTest::newRow("a file that is not there")
+            << QStringList{"missing.xyz"} << QString() << u"警告: 文件 %1 不存在，没有选中它。\n"_s
+            << true;
         QTest::newRow("name in the current folder")
             << QStringList{"water.xyz"} << "water.xyz" << u"已选择文件: water.xyz\n"_s << false;
         QTest::newRow("path through ..") << QStringList{"sub/../my mol.mol2"} << "my mol.mol2"
@@ -188,6 +269,10 @@ private slots:
         QFETCH(QString, pane);
         QFETCH(bool, warned);
         WindowFixture window;
+        arguments.replaceInStrings(u"%1"_s, window.folder.path());
+        make_paths(window.folder.path(), arguments);
+        if (pane.contains(u"%1"_s))
+            pane = pane.arg(QDir::toNativeSeparators(window.folder.filePath(u"missing.xyz"_s)));
         const QString before = QDir::currentPath();
         QDir::setCurrent(window.folder.path());
         window.velquin->input().take_arguments(arguments);
