@@ -17,9 +17,26 @@ QString placeholders(qsizetype count)
     return marks.join(u", "_s);
 }
 
-// The pane is compressed while the window waits for the record: the fastest level keeps most of
-// the saving (xtb's output shrinks to about a quarter) at half the time of the default level.
+// A pane up to this size is kept as it is: compressing it would take longer than recording all
+// the rest of the run, to save a few dozen kilobytes. A longer one (an MD, a large molecule) is
+// compressed with zlib's fastest level, which shrinks xtb's output to about a quarter at half
+// the time of the default level. Compressed panes are blobs, panes kept whole are texts.
+constexpr qsizetype pane_kept_whole = 64 * 1024;
 constexpr int pane_compression = 1;
+
+QVariant stored_pane(const QString &pane)
+{
+    if (pane.size() <= pane_kept_whole)
+        return stored_text(pane);
+    return qCompress(pane.toUtf8(), pane_compression);
+}
+
+QString pane_of(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(qUncompress(stored.toByteArray()));
+    return stored.toString();
+}
 
 // The record's texts and files, in place of any it had.
 void write_details(Statements &sql, qint64 id, const RunRecord &run)
@@ -27,7 +44,7 @@ void write_details(Statements &sql, qint64 id, const RunRecord &run)
     sql.run(u"INSERT OR REPLACE INTO run_texts (run_id, input_structure, optimised_structure, pane)"
             " VALUES (?, ?, ?, ?)"_s,
         {id, stored_text(run.input_structure), stored_text(run.optimised_structure),
-            qCompress(run.pane_text.toUtf8(), pane_compression)});
+            stored_pane(run.pane_text)});
     sql.run(u"DELETE FROM run_files WHERE run_id = ?"_s, {id});
     for (const RecordedFile &file : run.files) {
         sql.run(u"INSERT INTO run_files (run_id, name, size, modified) VALUES (?, ?, ?, ?)"_s,
@@ -151,7 +168,7 @@ StoreAnswer<RunRecord> HistoryStore::run(qint64 id) const
         if (texts.next()) {
             run.input_structure = texts.value(0).toString();
             run.optimised_structure = texts.value(1).toString();
-            run.pane_text = QString::fromUtf8(qUncompress(texts.value(2).toByteArray()));
+            run.pane_text = pane_of(texts.value(2));
         }
         QSqlQuery &files = sql.run(
             u"SELECT name, size, modified FROM run_files WHERE run_id = ? ORDER BY name"_s, {id});
@@ -169,7 +186,7 @@ StoreAnswer<QString> HistoryStore::pane_text(qint64 id) const
     answer.error = read([&](Statements &sql) {
         QSqlQuery &pane = sql.run(u"SELECT pane FROM run_texts WHERE run_id = ?"_s, {id});
         if (sql.first_row(pane))
-            answer.value = QString::fromUtf8(qUncompress(pane.value(0).toByteArray()));
+            answer.value = pane_of(pane.value(0));
     });
     return answer;
 }

@@ -3,6 +3,8 @@
 #include "support/registered_test.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -129,6 +131,51 @@ private slots:
         summary.pane_text.clear();
         summary.files.clear();
         QCOMPARE(listed.value[0].record, summary);
+    }
+
+    void keeps_long_panes_compressed_data()
+    {
+        QTest::addColumn<int>("copies"); // of a real output, one after another
+        QTest::addColumn<bool>("earlier_blob"); // written compressed, as earlier programs did
+        QTest::addColumn<QString>("stored_as");
+        QTest::newRow("a short pane") << 1 << false << u"text"_s;
+        QTest::newRow("a pane over 64 KiB") << 3 << false << u"blob"_s;
+        QTest::newRow("a short pane an earlier program compressed") << 1 << true << u"blob"_s;
+    }
+
+    // Short panes are kept as they are, long ones compressed; either comes back whole.
+    void keeps_long_panes_compressed()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, earlier_blob);
+        QFETCH(QString, stored_as);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"history.sqlite"_s);
+        HistoryStore store(path);
+        const RealRun opt{u"opt_ethanol.out"_s, u"opt"_s, xtb_input(u"ethanol.xyz"_s), exited(0)};
+        RunRecord end = ended_record(opt, started_record(opt, start_time), start_time.addSecs(3));
+        end.pane_text = end.pane_text.repeated(copies);
+        const StoreAnswer<qint64> id = store.record_start(end);
+        QVERIFY(!store.record_end(id.value, end));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"look"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            if (earlier_blob) {
+                query.prepare(u"UPDATE run_texts SET pane = ?"_s);
+                query.addBindValue(qCompress(end.pane_text.toUtf8(), 1));
+                QVERIFY(query.exec());
+            }
+            QVERIFY(query.exec(u"SELECT typeof(pane), length(pane) FROM run_texts"_s));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), stored_as);
+            if (stored_as == u"blob"_s)
+                QVERIFY(query.value(1).toLongLong() < end.pane_text.toUtf8().size() / 2);
+        }
+        QSqlDatabase::removeDatabase(u"look"_s);
+        QCOMPARE(store.pane_text(id.value).value, end.pane_text);
+        QCOMPARE(store.run(id.value).value.pane_text, end.pane_text);
     }
 
     // The figures of a run are those that its output gave: each checked against what xtb
