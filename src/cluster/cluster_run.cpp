@@ -49,11 +49,12 @@ bool says_normal_end(const QString &lines)
 } // namespace
 
 ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
-    FollowedJobStore &followed, QObject *parent)
+    FollowedJobStore &followed, LoginRetries retries, QObject *parent)
     : CalculationRun(parent)
     , m_followed(followed)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
+    , m_retries(std::move(retries))
 {
     m_job.profile = std::move(profile);
     m_job.input_folder = QFileInfo(m_xyz_file).absolutePath();
@@ -68,10 +69,12 @@ ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_
     connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
 }
 
-ClusterRun::ClusterRun(FollowedJob job, FollowedJobStore &followed, QObject *parent)
+ClusterRun::ClusterRun(
+    FollowedJob job, FollowedJobStore &followed, LoginRetries retries, QObject *parent)
     : CalculationRun(parent)
     , m_job(std::move(job))
     , m_followed(followed)
+    , m_retries(std::move(retries))
 {
     m_host = make_job_host(m_job.profile, this);
     m_poll.setSingleShot(true);
@@ -157,28 +160,30 @@ void ClusterRun::take_job_id(const QString &job_id)
 
 void ClusterRun::look()
 {
-    m_host->look(m_job.job_folder, m_job.job_id, m_offset, [this](const JobHost::Look &answer) {
-        take_look(answer.error, answer.squeue, answer.scontrol, answer.exit_record, answer.output);
-    });
+    m_host->look(m_job.job_folder, m_job.job_id, m_offset,
+        [this](const JobHost::Look &answer) { take_look(answer); });
 }
 
-void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
-    const QByteArray &scontrol, const QByteArray &exit_record, const QByteArray &output)
+void ClusterRun::take_look(const JobHost::Look &look)
 {
-    if (!error.isEmpty())
-        return lost_sight(error);
-    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
+    if (!look.error.isEmpty())
+        return lost_sight(look);
+    if (m_retries.waiting()) {
+        m_retries.answered();
+        emit notice(u"已重新连接登录节点\n"_s);
+    }
+    const std::optional<JobRecord> record = parse_scontrol_job(look.scontrol);
     if (record && began_again(record->restarts))
         return m_poll.start(poll_interval_ms);
-    m_offset += output.size();
-    const QueueAnswer queue = parse_squeue_state(squeue);
+    m_offset += look.output.size();
+    const QueueAnswer queue = parse_squeue_state(look.squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
     // Slurm's state was read before the output, so a change of state goes before the lines.
     // A job being cancelled is no longer news until its end: an answer read before the cancel
     // would otherwise say it waits after the pane said it was cancelled.
     if (live && m_cancel != Cancel::Sent && m_cancel != Cancel::Done)
         show_live_state(queue);
-    show_lines(m_decoder.take_lines(output));
+    show_lines(m_decoder.take_lines(look.output));
 
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
@@ -196,7 +201,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
 
     // The job has ended, and the output read after its state is complete.
     show_lines(m_decoder.finish());
-    const std::optional<int> exit_code = parse_exit_record(exit_record);
+    const std::optional<int> exit_code = parse_exit_record(look.exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
         emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
@@ -277,7 +282,7 @@ void ClusterRun::cancel()
     });
 }
 
-void ClusterRun::lost_sight(const QString &error)
+void ClusterRun::lost_sight(const JobHost::Look &look)
 {
     // The cancel's own answer tells the user first whether the job was cancelled.
     if (m_cancel == Cancel::Sent) {
@@ -285,9 +290,19 @@ void ClusterRun::lost_sight(const QString &error)
         return;
     }
     // The job was never seen to end: it stays followed, to be fetched or cancelled later.
-    if (m_cancel == Cancel::Failed)
+    if (m_cancel == Cancel::Failed) {
         emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
-    fail(error);
+        return fail(look.error);
+    }
+    if (!look.unreachable)
+        return fail(look.error);
+    // A login node restarting, or a network gone for a moment: the job runs on meanwhile.
+    if (const std::optional<std::chrono::seconds> pause = m_retries.next()) {
+        emit notice(u"无法连接登录节点，%1 秒后重试…\n"_s.arg(pause->count()));
+        m_poll.start(*pause);
+        return;
+    }
+    finish({RunEnd::Kind::OutOfReach, -1, m_stop_requested, look.error, {}});
 }
 
 void ClusterRun::fetch(const RunEnd &end)

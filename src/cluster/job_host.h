@@ -22,6 +22,7 @@ public:
     struct Look
     {
         QString error; // the job folder is gone, or the login node could not be reached
+        bool unreachable = false; // the login node did not answer: the job may run on
         QByteArray squeue, scontrol, exit_record, output;
     };
     struct Fetched

@@ -68,7 +68,7 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
     const QString folder = absolute(job_folder);
     if (!QFileInfo(folder).isDir()) {
         QTimer::singleShot(0, this, [done, text = folder_missing_text(folder)] {
-            done({text, {}, {}, {}, {}});
+            done({text, false, {}, {}, {}, {}});
         });
         return;
     }

@@ -177,6 +177,58 @@ private slots:
         m_followed.remove(run.job().job_folder);
     }
 
+    // The login node stops answering while the job runs: it is looked at again after growing
+    // pauses, each said in the pane, and followed on once the node answers; when it never does,
+    // the run ends neither failed nor done, with the job still followed.
+    void the_login_node_unreachable_for_a_while_data()
+    {
+        QTest::addColumn<bool>("comes_back");
+        QTest::newRow("back after a moment") << true;
+        QTest::newRow("gone for good") << false;
+    }
+
+    void the_login_node_unreachable_for_a_while()
+    {
+        QFETCH(bool, comes_back);
+        using namespace std::chrono_literals;
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(profile, command, command[1], m_followed, LoginRetries({1s, 2s, 3s}));
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        login_node_down(profile);
+        QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"无法连接登录节点，1 秒后重试…\n"_s),
+            qPrintable(watched.notices), 10000);
+        if (comes_back) {
+            login_node_up();
+            QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"已重新连接登录节点\n"_s),
+                qPrintable(watched.notices), 20000);
+            run.stop();
+        }
+        const bool ended = watched.wait_end(60000);
+        if (!comes_back)
+            login_node_up();
+        scancel(run.job().job_id);
+        QVERIFY(ended);
+
+        const RunEnd end = watched.end();
+        if (comes_back) {
+            QCOMPARE(end.kind, RunEnd::Kind::Exited);
+            QCOMPARE(end.scheduler_state, u"CANCELLED"_s);
+            QVERIFY(followed().isEmpty());
+            return;
+        }
+        QCOMPARE(end.kind, RunEnd::Kind::OutOfReach);
+        QVERIFY2(end.failure.startsWith(u"无法连接登录节点 "_s), qPrintable(end.failure));
+        QVERIFY2(watched.notices.endsWith(u"无法连接登录节点，1 秒后重试…\n"
+                                          u"无法连接登录节点，2 秒后重试…\n"
+                                          u"无法连接登录节点，3 秒后重试…\n"_s),
+            qPrintable(watched.notices));
+        QCOMPARE(followed().size(), 1);
+        m_followed.remove(run.job().job_folder);
+    }
+
     // Slurm's reason changes while the job stays pending: each change is told, with who holds it.
     void a_held_job_says_who_holds_it()
     {
