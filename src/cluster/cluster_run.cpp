@@ -109,7 +109,12 @@ bool ClusterRun::child_running() const
 
 void ClusterRun::stop()
 {
-    m_stop_requested = true;
+    // Kept before scancel is asked: a window closed before it has answered leaves the cancel to
+    // the next start.
+    if (!m_job.stop_requested) {
+        m_job.stop_requested = true;
+        m_followed.request_stop(m_job.job_folder);
+    }
     if (m_phase == Phase::Following)
         cancel();
 }
@@ -153,7 +158,7 @@ void ClusterRun::take_job_id(const QString &job_id)
     m_followed.add(m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
     emit job_step(JobStep::Submitted);
-    if (m_stop_requested)
+    if (m_job.stop_requested)
         cancel();
     look();
 }
@@ -178,6 +183,9 @@ void ClusterRun::take_look(const JobHost::Look &look)
     m_offset += look.output.size();
     const QueueAnswer queue = parse_squeue_state(look.squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
+    // Taken up after a stop whose window closed before the cancel was sent.
+    if (live && m_job.stop_requested)
+        cancel();
     // Slurm's state was read before the output, so a change of state goes before the lines.
     // A job being cancelled is no longer news until its end: an answer read before the cancel
     // would otherwise say it waits after the pane said it was cancelled.
@@ -225,9 +233,9 @@ RunEnd ClusterRun::job_end(std::optional<int> exit_code, const QString &state) c
         missing << u"没有退出记录（%1）"_s.arg(QString::fromLatin1(job_exit_file));
     if (exit_code.value_or(0) == 0 && !m_saw_normal_end)
         missing << u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
-    if (missing.isEmpty() || (exit_code && m_stop_requested))
-        return {RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state};
-    return {RunEnd::Kind::Failed, -1, m_stop_requested,
+    if (missing.isEmpty() || (exit_code && m_job.stop_requested))
+        return {RunEnd::Kind::Exited, *exit_code, m_job.stop_requested, {}, state};
+    return {RunEnd::Kind::Failed, -1, m_job.stop_requested,
         u"作业 %1 的结果不完整：%2。"_s.arg(m_job.job_id, missing.join(u"；"_s)), state};
 }
 
@@ -302,7 +310,7 @@ void ClusterRun::lost_sight(const JobHost::Look &look)
         m_poll.start(*pause);
         return;
     }
-    finish({RunEnd::Kind::OutOfReach, -1, m_stop_requested, look.error, {}});
+    finish({RunEnd::Kind::OutOfReach, -1, m_job.stop_requested, look.error, {}});
 }
 
 void ClusterRun::fetch(const RunEnd &end)
@@ -320,7 +328,7 @@ void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
 {
     // The stop already gave this run its verdict and freed the input's folder for the next run,
     // which must find there only its own files: a stopped job's results go beside them.
-    const QString folder = m_stop_requested && !files.isEmpty()
+    const QString folder = m_job.stop_requested && !files.isEmpty()
         ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
         : m_job.input_folder;
     QDir().mkpath(folder);
@@ -357,7 +365,7 @@ void ClusterRun::finish(const RunEnd &end)
 
 void ClusterRun::fail(const QString &description)
 {
-    finish({RunEnd::Kind::Failed, -1, m_stop_requested, description, {}});
+    finish({RunEnd::Kind::Failed, -1, m_job.stop_requested, description, {}});
 }
 
 QString ClusterRun::where() const

@@ -91,7 +91,6 @@ private:
     OutputLineDecoder m_decoder;
     QString m_shown_state;
     QString m_shown_query_error;
-    bool m_stop_requested = false;
     enum class Cancel { NotSent, Sent, Done, Failed };
     Cancel m_cancel = Cancel::NotSent;
     bool m_saw_normal_end = false;

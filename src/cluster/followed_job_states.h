@@ -15,8 +15,9 @@ QString followed_job_state_text(const QString &look_error, const QByteArray &squ
 // The line that names a followed job in that list, without its state.
 QString followed_job_title(const FollowedJob &job);
 
-// Asks each job's cluster where the job stands, all at once, and answers for each job as soon as
-// its cluster has answered. Asking ends with the object, in silence.
+// Asks each job's cluster where the job stands, all at once (finishing what a closed window left
+// undone, see FollowedJobCheck), and answers for each job as soon as its cluster has answered.
+// Asking ends with the object, in silence.
 class FollowedJobStates final : public QObject
 {
     Q_OBJECT

@@ -268,6 +268,35 @@ private slots:
         }
     }
 
+    // Stop, then close the window at once: the cancel may never leave this machine. The job stays
+    // followed as stopped; the next start cancels it and says so, and its fetch is a stop's.
+    void stop_then_close_at_once()
+    {
+        ClusterWindow window(profile(), next_folder());
+        window.md(u"100000"_s);
+        window.button()->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+        const QString id = window.job_id();
+        window.press_stop();
+        window.velquin.reset();
+
+        WindowFixture again(window.settings_folder.path(), window.user_data_path);
+        QTRY_VERIFY_WITH_TIMEOUT(again.pane().contains(u"取回集群作业结果"_s), 30000);
+        QVERIFY2(again.pane().contains(u"  作业 %1（"_s.arg(id))
+                && again.pane().contains(u"；已要求停止，现已取消（scancel）\n"_s),
+            qPrintable(again.pane()));
+        QTRY_COMPARE_WITH_TIMEOUT(slurm_state(id), u"CANCELLED"_s, 30000);
+
+        again.widget<QPushButton>("fetch_button")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            again.velquin->session().state() == RunState::Idle, run_timeout_ms);
+        QCOMPARE(again.status(), u"计算已停止"_s);
+        QVERIFY(followed_jobs_in(again.history()).isEmpty());
+        // A stopped job's files never land beside the input, where a newer run may be.
+        QVERIFY(!QFile::exists(window.folder() + u"/xtb.trj"_s));
+        QCOMPARE(QDir(window.folder()).entryList({u"velquin-*"_s}, QDir::Dirs).size(), 1);
+    }
+
     void a_job_left_by_a_closed_window_is_fetched_when_it_opens_again()
     {
         QTemporaryDir settings;
