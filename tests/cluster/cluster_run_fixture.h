@@ -139,30 +139,6 @@ protected:
 
     void scancel(const QString &job_id) { QProcess::execute(u"scancel"_s, {job_id}); }
 
-    // The login node gone: its sshd no longer listens, and the connection that Velquin's ssh
-    // shares between commands is closed, so that every new command is refused.
-    void login_node_down(const ClusterProfile &profile)
-    {
-        const QString run = QStringLiteral(VELQUIN_CLUSTER_RUN);
-        const QString pid = QString::fromLatin1(read_all(run + u"/ssh/sshd.pid"_s)).trimmed();
-        QProcess::execute(u"kill"_s, {u"-TERM"_s, pid});
-        QTRY_VERIFY(!QFileInfo::exists(u"/proc/"_s + pid));
-        const QString shared = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QProcess::execute(u"ssh"_s,
-            {u"-o"_s,
-                u"ControlPath="_s + (shared.isEmpty() ? QDir::tempPath() : shared)
-                    + u"/velquin-ssh/%C"_s,
-                u"-p"_s, QString::number(profile.port), u"-O"_s, u"exit"_s, profile.login});
-    }
-
-    // sshd back as cluster_up.sh started it; it listens once the command has returned.
-    void login_node_up()
-    {
-        const QString run = QStringLiteral(VELQUIN_CLUSTER_RUN);
-        QProcess::execute(u"/usr/sbin/sshd"_s,
-            {u"-f"_s, run + u"/ssh/sshd_config"_s, u"-E"_s, run + u"/ssh/sshd.log"_s});
-    }
-
     void enter_cluster()
     {
         m_cluster = TestCluster::read(QStringLiteral(VELQUIN_CLUSTER_RUN));

@@ -197,18 +197,17 @@ private slots:
         Watched watched(run);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
-        login_node_down(profile);
+        LoginNodeDown down(profile);
         QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"无法连接登录节点，1 秒后重试…\n"_s),
             qPrintable(watched.notices), 10000);
         if (comes_back) {
-            login_node_up();
+            down.up();
             QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"已重新连接登录节点\n"_s),
                 qPrintable(watched.notices), 20000);
             run.stop();
         }
         const bool ended = watched.wait_end(60000);
-        if (!comes_back)
-            login_node_up();
+        down.up();
         scancel(run.job().job_id);
         QVERIFY(ended);
 

@@ -10,6 +10,7 @@
 #include "window/run_location_box.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,8 +38,9 @@ QString slurm_state(const QString &job_id)
 struct ClusterWindow : WindowFixture
 {
     ClusterWindow(const ClusterProfile &profile, const QString &input_folder,
-        const QString &settings_path = {}, const QString &data_path = {})
-        : WindowFixture(settings_path, data_path)
+        const QString &settings_path = {}, const QString &data_path = {},
+        LoginRetries::Pauses login_pauses = LoginRetries::standard_pauses())
+        : WindowFixture(settings_path, data_path, std::move(login_pauses))
         , input(input_folder + u"/water.xyz"_s)
     {
         if (!velquin->ready())
@@ -266,6 +268,38 @@ private slots:
             HistoryStore(window.history())
                 .remove_followed_job(window.followed().constFirst().job_folder);
         }
+    }
+
+    // The login node stops answering for good while the job runs: after the pauses the window's
+    // run ends neither failed nor done, and the job stays followed, with the fetch button shown.
+    void a_login_node_gone_for_good_leaves_the_job_followed()
+    {
+        using namespace std::chrono_literals;
+        const ClusterProfile cluster = profile();
+        ClusterWindow window(cluster, next_folder(), {}, {}, {1s, 1s});
+        window.md(u"100000"_s);
+        window.button()->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+        const QString id = window.job_id();
+        LoginNodeDown down(cluster);
+        for (QDeadlineTimer deadline(30000);
+             window.state() != RunState::Idle && !deadline.hasExpired();)
+            QTest::qWait(50);
+        const bool ended = window.state() == RunState::Idle;
+        down.up();
+        QProcess::execute(u"scancel"_s, {id});
+        QVERIFY(ended);
+
+        QVERIFY2(window.pane().contains(u"无法连接登录节点，1 秒后重试…\n"_s)
+                && window.pane().contains(u"\n作业仍在集群上运行，已保留在跟踪列表中\n"_s),
+            qPrintable(window.pane()));
+        QCOMPARE(window.status(), u"作业仍在集群上运行"_s);
+        QVERIFY(window.dialogs.boxes.isEmpty());
+        QVERIFY(window.widget<QPushButton>("fetch_button")->isVisibleTo(&window.root));
+        QCOMPARE(window.recorded().constFirst().record.outcome, RunOutcome::OutOfReach);
+        QCOMPARE(window.followed().size(), 1);
+        HistoryStore(window.history())
+            .remove_followed_job(window.followed().constFirst().job_folder);
     }
 
     // Stop, then close the window at once: the cancel may never leave this machine. The job stays
