@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <filesystem>
 #include <system_error>
 
@@ -28,12 +27,6 @@ QStringList input_files(const QStringList &command)
             names << command[i + 1];
     }
     return names;
-}
-
-QString job_name(const QString &xyz_file)
-{
-    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
-    return u"velquin-"_s + QFileInfo(xyz_file).completeBaseName().replace(unsafe, u"_"_s);
 }
 
 // xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
@@ -93,6 +86,12 @@ void ClusterRun::start()
         QTimer::singleShot(0, this, [this, description] { fail(description); });
         return;
     }
+    if (m_command.isEmpty() && m_job.job_id.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            fail(u"提交作业时没有收到作业号：下次启动时会按作业名在 Slurm 里查找这个作业。"_s);
+        });
+        return;
+    }
     if (m_command.isEmpty()) {
         m_phase = Phase::Following;
         emit notice(u"继续跟踪作业 %1（%2）\n"_s.arg(m_job.job_id, where()));
@@ -141,13 +140,21 @@ void ClusterRun::submit()
     arguments[1] = job_argument_for_file(m_job.uploaded.constFirst());
     files.append({QString::fromLatin1(job_script_file),
         job_script({m_job.job_folder, m_job.profile.setup_lines, arguments})});
-    const QStringList options = QStringList{u"--job-name="_s + job_name(m_xyz_file),
-                                    u"--output="_s + QString::fromLatin1(job_slurm_file)}
+    const QStringList options
+        = QStringList{u"--job-name="_s + job_name(m_job.uploaded.constFirst()),
+              u"--output="_s + QString::fromLatin1(job_slurm_file)}
         + sbatch_options(m_job.profile);
+    // Followed before sbatch is asked: a window closed before it answers leaves the job to be
+    // looked for at the next start, by its name and folder.
+    m_followed.add(m_job);
     m_host->submit(m_job.job_folder, files, options, [this](const JobHost::Submitted &answer) {
-        if (!answer.error.isEmpty())
-            return fail(answer.error);
-        take_job_id(answer.job_id);
+        if (answer.error.isEmpty())
+            return take_job_id(answer.job_id);
+        if (answer.maybe_taken)
+            emit notice(u"作业可能已经提交，已保留在跟踪列表中，下次启动时按作业名查找\n"_s);
+        else
+            m_followed.remove(m_job.job_folder);
+        fail(answer.error);
     });
 }
 

@@ -34,19 +34,23 @@ QString followed_job_title(const FollowedJob &job)
 {
     const QString input
         = QDir::toNativeSeparators(QDir(job.input_folder).filePath(job.uploaded.value(0)));
+    if (job.job_id.isEmpty())
+        return u"没有收到作业号的作业（%1，%2）"_s.arg(job.profile.name, input);
     return u"作业 %1（%2，%3）"_s.arg(job.job_id, job.profile.name, input);
 }
 
-FollowedJobStates::FollowedJobStates(QList<FollowedJob> jobs, QObject *parent)
+FollowedJobStates::FollowedJobStates(
+    QList<FollowedJob> jobs, FollowedJobStore &store, QObject *parent)
     : QObject(parent)
     , m_jobs(std::move(jobs))
+    , m_store(store)
 { }
 
 void FollowedJobStates::ask()
 {
     m_waiting = m_jobs.size();
     for (const FollowedJob &job : std::as_const(m_jobs)) {
-        auto *check = new FollowedJobCheck(job, this);
+        auto *check = new FollowedJobCheck(job, m_store, this);
         connect(check, &FollowedJobCheck::done, this,
             [this, check](const FollowedJob &checked, const QString &state_text) {
                 check->deleteLater();

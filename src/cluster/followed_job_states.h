@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class FollowedJobStore;
+
 // Where a followed job stands, as the list at start-up shows it, from one look at the job:
 // `look_error` when the look itself failed (login node unreachable, job folder gone), else
 // squeue's answer.
@@ -23,7 +25,8 @@ class FollowedJobStates final : public QObject
     Q_OBJECT
 
 public:
-    explicit FollowedJobStates(QList<FollowedJob> jobs, QObject *parent = nullptr);
+    // `store` learns what the checks settle: a job's id found, a job never submitted.
+    FollowedJobStates(QList<FollowedJob> jobs, FollowedJobStore &store, QObject *parent = nullptr);
 
     void ask();
 
@@ -34,5 +37,6 @@ signals:
 
 private:
     QList<FollowedJob> m_jobs;
+    FollowedJobStore &m_store;
     qsizetype m_waiting = 0;
 };

@@ -104,19 +104,22 @@ void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
 {
     run(submit_script(job_folder, files, sbatch_arguments, m_token),
         [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
+            const QMap<QString, QByteArray> sections
+                = answer_sections(run.standard_output, m_token);
+            // Once sbatch has been asked, only its own refusal or its id is a sure answer.
+            const bool asked = sections.contains(u"sbatch"_s);
             if (!ssh.text.isEmpty())
-                return done({{}, ssh.text});
+                return done({{}, ssh.text, asked});
             const QString why = ssh_text(run.error_output);
             if (run.exit_code == folder_not_made_status)
-                return done({{}, folder_not_made_text(where(job_folder), why)});
+                return done({{}, folder_not_made_text(where(job_folder), why), false});
             if (run.exit_code == sbatch_refused_status)
-                return done({{}, sbatch_refused_text(why)});
+                return done({{}, sbatch_refused_text(why), false});
             if (run.exit_code != 0)
-                return done({{}, other_failure(run)});
-            const QByteArray answer
-                = answer_sections(run.standard_output, m_token).value(u"sbatch"_s);
+                return done({{}, other_failure(run), asked});
+            const QByteArray answer = sections.value(u"sbatch"_s);
             const std::optional<QString> id = parse_sbatch_job_id(answer);
-            done(id ? Submitted{*id, {}} : Submitted{{}, no_job_id_text(answer)});
+            done(id ? Submitted{*id, {}, false} : Submitted{{}, no_job_id_text(answer), false});
         });
 }
 
@@ -142,6 +145,25 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
                 look.output = sections.value(u"output"_s);
             }
             done(look);
+        });
+}
+
+void SshJobHost::find(
+    const QString &job_folder, const QString &job_name, std::function<void(const Found &)> done)
+{
+    run(find_script(job_folder, job_name, m_token),
+        [this, done](const SshFailure &ssh, const CapturedRun &run) {
+            if (!ssh.text.isEmpty())
+                return done({{}, ssh.text, false});
+            if (run.exit_code == folder_missing_status)
+                return done({{}, {}, true});
+            if (run.exit_code != 0)
+                return done({{}, other_failure(run), false});
+            const QMap<QString, QByteArray> sections
+                = answer_sections(run.standard_output, m_token);
+            const QString folder = QString::fromUtf8(sections.value(u"folder"_s)).trimmed();
+            done({parse_job_in_folder(sections.value(u"queue"_s), folder).value_or(QString()), {},
+                false});
         });
 }
 

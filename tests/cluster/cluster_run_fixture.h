@@ -56,6 +56,24 @@ inline QStringList files_named(const QString &folder, const QString &name)
     return found;
 }
 
+// Slurm's controller stopped with SIGSTOP while the object lives: every request to it waits,
+// as on a busy controller. It goes on again however the test ends.
+struct FrozenController
+{
+    FrozenController()
+        : pid(QString::fromLatin1(
+            read_all(QStringLiteral(VELQUIN_CLUSTER_RUN) + u"/slurm/slurmctld.pid"_s))
+                  .trimmed())
+    {
+        QProcess::execute(u"kill"_s, {u"-STOP"_s, pid});
+    }
+    ~FrozenController() { QProcess::execute(u"kill"_s, {u"-CONT"_s, pid}); }
+    FrozenController(const FrozenController &) = delete;
+    FrozenController &operator=(const FrozenController &) = delete;
+
+    QString pid;
+};
+
 // Runs of xtb on the real Slurm and sshd that cluster_up.sh brought up, each in a fresh input
 // folder, with profiles for both ways of reaching the cluster.
 class ClusterRunFixture : public QObject

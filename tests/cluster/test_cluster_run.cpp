@@ -1,5 +1,6 @@
 #include "calc/calculation_session.h"
 #include "cluster/cluster_run_fixture.h"
+#include "cluster/followed_job_states.h"
 #include "cluster/job_folder.h"
 #include "cluster/run_places.h"
 #include "history/history_cluster_stores.h"
@@ -461,6 +462,58 @@ private slots:
         QCOMPARE(followed().size(), 1);
         m_followed.remove(run.job().job_folder);
         QDir(fact("LOGIN_HOME") + u'/' + run.job().job_folder).removeRecursively();
+    }
+
+    // The run goes while sbatch waits on a busy controller: the job was followed before sbatch
+    // was asked, and the next start finds its id by its name and folder; a job whose folder was
+    // never made is reported as not submitted and no longer followed.
+    void a_submission_cut_short_is_looked_up_at_the_next_start()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"opt"_s);
+        FollowedJob never_submitted;
+        never_submitted.profile = profile;
+        never_submitted.job_folder = remote_folder_path(profile) + u"/velquin-gone"_s;
+        never_submitted.input_folder = input_folder(command);
+        never_submitted.uploaded = {u"water.xyz"_s};
+        m_followed.add(never_submitted);
+        {
+            FrozenController frozen;
+            ClusterRun run(profile, command, command[1], m_followed);
+            run.start();
+            const QString script = remote_parent(profile) + u'/'
+                + QFileInfo(run.job().job_folder).fileName() + u"/velquin-job.sh"_s;
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(script), 30000);
+            // sbatch has sent its request by now, and waits for the controller's answer.
+            QTest::qWait(1000);
+        }
+        QList<FollowedJob> jobs = followed();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[1].job_id, QString());
+
+        FollowedJobStates states(jobs, m_followed);
+        QStringList said;
+        connect(&states, &FollowedJobStates::answered, this,
+            [&](const FollowedJob &job, const QString &state) {
+                said << followed_job_title(job) + u"："_s + state;
+            });
+        QSignalSpy all(&states, &FollowedJobStates::all_answered);
+        states.ask();
+        QVERIFY(all.wait(30000));
+        said.sort();
+        jobs = followed();
+        QCOMPARE(jobs.size(), 1);
+        const QString id = jobs[0].job_id;
+        QVERIFY(!id.isEmpty());
+        QVERIFY2(said.size() == 2 && said[0].startsWith(u"作业 %1（"_s.arg(id))
+                && said[0].contains(u"提交时没有收到作业号，已按作业名 velquin-water 找到；"_s)
+                && said[1].startsWith(u"没有收到作业号的作业（"_s)
+                && said[1].contains(u"：没有提交（作业文件夹 "_s),
+            qPrintable(said.join(u'\n')));
+
+        scancel(id);
+        m_followed.remove(jobs[0].job_folder);
+        QDir(fact("LOGIN_HOME") + u'/' + jobs[0].job_folder).removeRecursively();
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()

@@ -1,6 +1,7 @@
 // The window running calculations on the real Slurm and sshd that cluster_up.sh brought up:
 // the run location chosen, a run from the press of the button to the export, the user's actions
 // during a job, and a job left by a closed window taken up again.
+#include "cluster/slurm_answers.h"
 #include "cluster/test_cluster.h"
 #include "support/files.h"
 #include "support/recorded.h"
@@ -32,6 +33,27 @@ QString slurm_state(const QString &job_id)
     squeue.start(u"squeue"_s, {u"-h"_s, u"-t"_s, u"all"_s, u"-j"_s, job_id, u"-o"_s, u"%T"_s});
     squeue.waitForFinished();
     return QString::fromUtf8(squeue.readAllStandardOutput()).trimmed();
+}
+
+// The job that sbatch took from a job folder below the login user's home, for a submission
+// whose answer never came back; empty when sbatch never got as far as taking it.
+QString job_in(const QString &home, const QString &job_folder)
+{
+    const QDir folder(QDir(home).filePath(job_folder));
+    if (!folder.exists(u"velquin-job.sh"_s))
+        return {};
+    for (int tries = 0; tries < 50; ++tries) {
+        QProcess squeue;
+        squeue.start(u"squeue"_s,
+            {u"-h"_s, u"-t"_s, u"all"_s, u"-n"_s, u"velquin-water"_s, u"-o"_s, u"%i|%Z"_s});
+        squeue.waitForFinished();
+        const std::optional<QString> id
+            = parse_job_in_folder(squeue.readAllStandardOutput(), folder.canonicalPath());
+        if (id)
+            return *id;
+        QTest::qWait(100);
+    }
+    return {};
 }
 
 // A window whose runs go to the test cluster, on a folder of water of its own.
@@ -189,9 +211,9 @@ private slots:
                    u"结束：CANCELLED（已取消）\n"_s, u"的结果取回到子文件夹 "_s}
             << stopped << u"CANCELLED"_s << false << u"xtb.trj"_s;
         // The window goes while ssh is at work: nothing of it is called back. Whether Slurm took
-        // the job is unknown; it has no id that could be followed.
+        // the job is unknown: it stays followed without an id, for the next start to look up.
         QTest::newRow("submitting, close")
-            << Submitting << Close << QStringList() << QString() << QString() << false << QString();
+            << Submitting << Close << QStringList() << QString() << QString() << true << QString();
         // The job goes on without the window, and stays in the followed list.
         QTest::newRow("running, close")
             << Running << Close << QStringList() << QString() << u"RUNNING"_s << true << QString();
@@ -264,9 +286,12 @@ private slots:
             QVERIFY(!QFile::exists(folder + u'/' + fetched));
         }
         if (still_followed) {
-            QProcess::execute(u"scancel"_s, {id});
-            HistoryStore(window.history())
-                .remove_followed_job(window.followed().constFirst().job_folder);
+            const FollowedJob job = window.followed().constFirst();
+            QCOMPARE(job.job_id, id);
+            QProcess::execute(u"scancel"_s,
+                {id.isEmpty() ? job_in(m_cluster.facts.value(u"LOGIN_HOME"_s), job.job_folder)
+                              : id});
+            HistoryStore(window.history()).remove_followed_job(job.job_folder);
         }
     }
 
