@@ -6,11 +6,13 @@
 // How a calculation ended. Exactly one of these reaches `ended`, also when xtb never started.
 struct RunEnd
 {
-    enum class Kind { Exited, Failed };
+    // OutOfReach: a cluster job that could no longer be looked at (its login node did not
+    // answer) while it still runs; it stays followed, to be taken up later.
+    enum class Kind { Exited, Failed, OutOfReach };
     Kind kind = Kind::Exited;
     int exit_code = 0; // Exited: xtb's status; the negated signal when it was killed
     bool stop_requested = false;
-    QString failure; // Failed: the system's description
+    QString failure; // Failed, OutOfReach: the system's description
     // A cluster job's final state as Slurm names it (COMPLETED, TIMEOUT, CANCELLED, NODE_FAIL,
     // …); empty for a local run, and when Slurm no longer knew the job.
     QString scheduler_state;

@@ -29,7 +29,9 @@ RunVerdict run_verdict(const RunEnd &end, const XtbResult &result)
     const bool scheduler_ended_it
         = !end.scheduler_state.isEmpty() && end.scheduler_state != u"COMPLETED"_s;
     RunVerdict verdict{RunVerdict::Outcome::Failed, end};
-    if (end.kind == RunEnd::Kind::Failed)
+    if (end.kind == RunEnd::Kind::OutOfReach)
+        verdict.outcome = RunVerdict::Outcome::OutOfReach;
+    if (end.kind != RunEnd::Kind::Exited)
         return verdict;
     if (end.exit_code == 0 && !scheduler_ended_it) {
         verdict.outcome = result.optimisation == XtbResult::Optimisation::NotConverged

@@ -9,7 +9,8 @@
 // with what xtb's output said, into the user's sentences.
 struct RunVerdict
 {
-    enum class Outcome { Completed, NotConverged, Failed, Stopped };
+    // OutOfReach: a cluster job whose end was not seen, neither failed nor done.
+    enum class Outcome { Completed, NotConverged, Failed, Stopped, OutOfReach };
 
     Outcome outcome = Outcome::Completed;
     RunEnd end;

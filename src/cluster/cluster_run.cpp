@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <filesystem>
 #include <system_error>
 
@@ -30,12 +29,6 @@ QStringList input_files(const QStringList &command)
     return names;
 }
 
-QString job_name(const QString &xyz_file)
-{
-    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
-    return u"velquin-"_s + QFileInfo(xyz_file).completeBaseName().replace(unsafe, u"_"_s);
-}
-
 // xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
 bool says_normal_end(const QString &lines)
 {
@@ -49,11 +42,12 @@ bool says_normal_end(const QString &lines)
 } // namespace
 
 ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
-    FollowedJobStore &followed, QObject *parent)
+    FollowedJobStore &followed, LoginRetries retries, QObject *parent)
     : CalculationRun(parent)
     , m_followed(followed)
     , m_command(std::move(command))
     , m_xyz_file(std::move(xyz_file))
+    , m_retries(std::move(retries))
 {
     m_job.profile = std::move(profile);
     m_job.input_folder = QFileInfo(m_xyz_file).absolutePath();
@@ -68,10 +62,12 @@ ClusterRun::ClusterRun(ClusterProfile profile, QStringList command, QString xyz_
     connect(&m_poll, &QTimer::timeout, this, &ClusterRun::look);
 }
 
-ClusterRun::ClusterRun(FollowedJob job, FollowedJobStore &followed, QObject *parent)
+ClusterRun::ClusterRun(
+    FollowedJob job, FollowedJobStore &followed, LoginRetries retries, QObject *parent)
     : CalculationRun(parent)
     , m_job(std::move(job))
     , m_followed(followed)
+    , m_retries(std::move(retries))
 {
     m_host = make_job_host(m_job.profile, this);
     m_poll.setSingleShot(true);
@@ -90,6 +86,12 @@ void ClusterRun::start()
         QTimer::singleShot(0, this, [this, description] { fail(description); });
         return;
     }
+    if (m_command.isEmpty() && m_job.job_id.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            fail(u"提交作业时没有收到作业号：下次启动时会按作业名在 Slurm 里查找这个作业。"_s);
+        });
+        return;
+    }
     if (m_command.isEmpty()) {
         m_phase = Phase::Following;
         emit notice(u"继续跟踪作业 %1（%2）\n"_s.arg(m_job.job_id, where()));
@@ -106,7 +108,12 @@ bool ClusterRun::child_running() const
 
 void ClusterRun::stop()
 {
-    m_stop_requested = true;
+    // Kept before scancel is asked: a window closed before it has answered leaves the cancel to
+    // the next start.
+    if (!m_job.stop_requested) {
+        m_job.stop_requested = true;
+        m_followed.request_stop(m_job.job_folder);
+    }
     if (m_phase == Phase::Following)
         cancel();
 }
@@ -133,13 +140,21 @@ void ClusterRun::submit()
     arguments[1] = job_argument_for_file(m_job.uploaded.constFirst());
     files.append({QString::fromLatin1(job_script_file),
         job_script({m_job.job_folder, m_job.profile.setup_lines, arguments})});
-    const QStringList options = QStringList{u"--job-name="_s + job_name(m_xyz_file),
-                                    u"--output="_s + QString::fromLatin1(job_slurm_file)}
+    const QStringList options
+        = QStringList{u"--job-name="_s + job_name(m_job.uploaded.constFirst()),
+              u"--output="_s + QString::fromLatin1(job_slurm_file)}
         + sbatch_options(m_job.profile);
+    // Followed before sbatch is asked: a window closed before it answers leaves the job to be
+    // looked for at the next start, by its name and folder.
+    m_followed.add(m_job);
     m_host->submit(m_job.job_folder, files, options, [this](const JobHost::Submitted &answer) {
-        if (!answer.error.isEmpty())
-            return fail(answer.error);
-        take_job_id(answer.job_id);
+        if (answer.error.isEmpty())
+            return take_job_id(answer.job_id);
+        if (answer.maybe_taken)
+            emit notice(u"作业可能已经提交，已保留在跟踪列表中，下次启动时按作业名查找\n"_s);
+        else
+            m_followed.remove(m_job.job_folder);
+        fail(answer.error);
     });
 }
 
@@ -150,35 +165,40 @@ void ClusterRun::take_job_id(const QString &job_id)
     m_followed.add(m_job);
     emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
     emit job_step(JobStep::Submitted);
-    if (m_stop_requested)
+    if (m_job.stop_requested)
         cancel();
     look();
 }
 
 void ClusterRun::look()
 {
-    m_host->look(m_job.job_folder, m_job.job_id, m_offset, [this](const JobHost::Look &answer) {
-        take_look(answer.error, answer.squeue, answer.scontrol, answer.exit_record, answer.output);
-    });
+    m_host->look(m_job.job_folder, m_job.job_id, m_offset,
+        [this](const JobHost::Look &answer) { take_look(answer); });
 }
 
-void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
-    const QByteArray &scontrol, const QByteArray &exit_record, const QByteArray &output)
+void ClusterRun::take_look(const JobHost::Look &look)
 {
-    if (!error.isEmpty())
-        return lost_sight(error);
-    const std::optional<JobRecord> record = parse_scontrol_job(scontrol);
+    if (!look.error.isEmpty())
+        return lost_sight(look);
+    if (m_retries.waiting()) {
+        m_retries.answered();
+        emit notice(u"已重新连接登录节点\n"_s);
+    }
+    const std::optional<JobRecord> record = parse_scontrol_job(look.scontrol);
     if (record && began_again(record->restarts))
         return m_poll.start(poll_interval_ms);
-    m_offset += output.size();
-    const QueueAnswer queue = parse_squeue_state(squeue);
+    m_offset += look.output.size();
+    const QueueAnswer queue = parse_squeue_state(look.squeue);
     const bool live = queue.kind == QueueAnswer::Kind::Listed && !is_final_job_state(queue.state);
+    // Taken up after a stop whose window closed before the cancel was sent.
+    if (live && m_job.stop_requested)
+        cancel();
     // Slurm's state was read before the output, so a change of state goes before the lines.
     // A job being cancelled is no longer news until its end: an answer read before the cancel
     // would otherwise say it waits after the pane said it was cancelled.
     if (live && m_cancel != Cancel::Sent && m_cancel != Cancel::Done)
         show_live_state(queue);
-    show_lines(m_decoder.take_lines(output));
+    show_lines(m_decoder.take_lines(look.output));
 
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
@@ -196,7 +216,7 @@ void ClusterRun::take_look(const QString &error, const QByteArray &squeue,
 
     // The job has ended, and the output read after its state is complete.
     show_lines(m_decoder.finish());
-    const std::optional<int> exit_code = parse_exit_record(exit_record);
+    const std::optional<int> exit_code = parse_exit_record(look.exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
         emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
@@ -220,9 +240,9 @@ RunEnd ClusterRun::job_end(std::optional<int> exit_code, const QString &state) c
         missing << u"没有退出记录（%1）"_s.arg(QString::fromLatin1(job_exit_file));
     if (exit_code.value_or(0) == 0 && !m_saw_normal_end)
         missing << u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
-    if (missing.isEmpty() || (exit_code && m_stop_requested))
-        return {RunEnd::Kind::Exited, *exit_code, m_stop_requested, {}, state};
-    return {RunEnd::Kind::Failed, -1, m_stop_requested,
+    if (missing.isEmpty() || (exit_code && m_job.stop_requested))
+        return {RunEnd::Kind::Exited, *exit_code, m_job.stop_requested, {}, state};
+    return {RunEnd::Kind::Failed, -1, m_job.stop_requested,
         u"作业 %1 的结果不完整：%2。"_s.arg(m_job.job_id, missing.join(u"；"_s)), state};
 }
 
@@ -277,7 +297,7 @@ void ClusterRun::cancel()
     });
 }
 
-void ClusterRun::lost_sight(const QString &error)
+void ClusterRun::lost_sight(const JobHost::Look &look)
 {
     // The cancel's own answer tells the user first whether the job was cancelled.
     if (m_cancel == Cancel::Sent) {
@@ -285,9 +305,19 @@ void ClusterRun::lost_sight(const QString &error)
         return;
     }
     // The job was never seen to end: it stays followed, to be fetched or cancelled later.
-    if (m_cancel == Cancel::Failed)
+    if (m_cancel == Cancel::Failed) {
         emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
-    fail(error);
+        return fail(look.error);
+    }
+    if (!look.unreachable)
+        return fail(look.error);
+    // A login node restarting, or a network gone for a moment: the job runs on meanwhile.
+    if (const std::optional<std::chrono::seconds> pause = m_retries.next()) {
+        emit notice(u"无法连接登录节点，%1 秒后重试…\n"_s.arg(pause->count()));
+        m_poll.start(*pause);
+        return;
+    }
+    finish({RunEnd::Kind::OutOfReach, -1, m_job.stop_requested, look.error, {}});
 }
 
 void ClusterRun::fetch(const RunEnd &end)
@@ -305,7 +335,7 @@ void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
 {
     // The stop already gave this run its verdict and freed the input's folder for the next run,
     // which must find there only its own files: a stopped job's results go beside them.
-    const QString folder = m_stop_requested && !files.isEmpty()
+    const QString folder = m_job.stop_requested && !files.isEmpty()
         ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
         : m_job.input_folder;
     QDir().mkpath(folder);
@@ -342,7 +372,7 @@ void ClusterRun::finish(const RunEnd &end)
 
 void ClusterRun::fail(const QString &description)
 {
-    finish({RunEnd::Kind::Failed, -1, m_stop_requested, description, {}});
+    finish({RunEnd::Kind::Failed, -1, m_job.stop_requested, description, {}});
 }
 
 QString ClusterRun::where() const

@@ -3,21 +3,23 @@
 #include "calc/calculation_run.h"
 #include "calc/output_lines.h"
 #include "cluster/followed_jobs.h"
+#include "cluster/job_host.h"
+#include "cluster/login_retries.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <optional>
 
 class FollowedJobStore;
-class JobHost;
 struct QueueAnswer;
-struct JobFile;
 
 // One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
 // a fresh job folder on the cluster, the job is submitted, its output is followed while it
 // grows, and at its end the files xtb wrote come back into the input's folder. The job is
 // kept in the followed list from submission until its results are back, so a run
-// abandoned with its object can be taken up again from that list.
+// abandoned with its object can be taken up again from that list. A login node that stops
+// answering is tried again after `retries`' pauses; after the last, the run ends with the job
+// still followed.
 class ClusterRun final : public CalculationRun
 {
     Q_OBJECT
@@ -25,9 +27,11 @@ class ClusterRun final : public CalculationRun
 public:
     // A new job for the argument vector that would run xtb here ("xtb", the XYZ file, options).
     ClusterRun(ClusterProfile profile, QStringList command, QString xyz_file,
-        FollowedJobStore &followed, QObject *parent = nullptr);
+        FollowedJobStore &followed, LoginRetries retries = LoginRetries(),
+        QObject *parent = nullptr);
     // A job submitted earlier: follows it to its end, from the first line of its output.
-    ClusterRun(FollowedJob job, FollowedJobStore &followed, QObject *parent = nullptr);
+    ClusterRun(FollowedJob job, FollowedJobStore &followed, LoginRetries retries = LoginRetries(),
+        QObject *parent = nullptr);
     ~ClusterRun() override;
 
     // Enters the input's folder (the export afterwards names its files relative to it), then
@@ -57,14 +61,14 @@ private:
     void submit();
     void take_job_id(const QString &job_id);
     void look();
-    void take_look(const QString &error, const QByteArray &squeue, const QByteArray &scontrol,
-        const QByteArray &exit_record, const QByteArray &output);
+    void take_look(const JobHost::Look &look);
     // True when Slurm has begun the job again since the last look (a requeue).
     bool began_again(int restarts);
     void show_live_state(const QueueAnswer &queue);
     void cancel();
-    // The job could not be looked at: ends the run, leaving the job followed.
-    void lost_sight(const QString &error);
+    // The job could not be looked at: looks again after a pause when the login node did not
+    // answer, else ends the run, leaving the job followed.
+    void lost_sight(const JobHost::Look &look);
     // How the job ended, from its recorded exit status and the output seen.
     RunEnd job_end(std::optional<int> exit_code, const QString &state) const;
     void show_lines(const QString &text);
@@ -80,13 +84,13 @@ private:
     QString m_xyz_file;
     JobHost *m_host = nullptr;
     Phase m_phase = Phase::Idle;
+    LoginRetries m_retries;
     QTimer m_poll;
     qint64 m_offset = 0;
     std::optional<int> m_restarts; // as Slurm counted them at the last look
     OutputLineDecoder m_decoder;
     QString m_shown_state;
     QString m_shown_query_error;
-    bool m_stop_requested = false;
     enum class Cancel { NotSent, Sent, Done, Failed };
     Cancel m_cancel = Cancel::NotSent;
     bool m_saw_normal_end = false;

@@ -1,11 +1,10 @@
 #include "cluster/followed_job_states.h"
 
 #include "calc/run_verdict.h"
-#include "cluster/job_host.h"
+#include "cluster/followed_job_check.h"
 #include "cluster/slurm_answers.h"
 
 #include <QDir>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -35,26 +34,30 @@ QString followed_job_title(const FollowedJob &job)
 {
     const QString input
         = QDir::toNativeSeparators(QDir(job.input_folder).filePath(job.uploaded.value(0)));
+    if (job.job_id.isEmpty())
+        return u"没有收到作业号的作业（%1，%2）"_s.arg(job.profile.name, input);
     return u"作业 %1（%2，%3）"_s.arg(job.job_id, job.profile.name, input);
 }
 
-FollowedJobStates::FollowedJobStates(QList<FollowedJob> jobs, QObject *parent)
+FollowedJobStates::FollowedJobStates(
+    QList<FollowedJob> jobs, FollowedJobStore &store, QObject *parent)
     : QObject(parent)
     , m_jobs(std::move(jobs))
+    , m_store(store)
 { }
 
 void FollowedJobStates::ask()
 {
     m_waiting = m_jobs.size();
     for (const FollowedJob &job : std::as_const(m_jobs)) {
-        JobHost *host = make_job_host(job.profile, this);
-        // Only the state is wanted: an offset past any output's end brings none of it.
-        host->look(job.job_folder, job.job_id, std::numeric_limits<qint64>::max() / 2,
-            [this, host, job](const JobHost::Look &look) {
-                host->deleteLater();
-                emit answered(job, followed_job_state_text(look.error, look.squeue));
+        auto *check = new FollowedJobCheck(job, m_store, this);
+        connect(check, &FollowedJobCheck::done, this,
+            [this, check](const FollowedJob &checked, const QString &state_text) {
+                check->deleteLater();
+                emit answered(checked, state_text);
                 if (--m_waiting == 0)
                     emit all_answered();
             });
+        check->start();
     }
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class FollowedJobStore;
+
 // Where a followed job stands, as the list at start-up shows it, from one look at the job:
 // `look_error` when the look itself failed (login node unreachable, job folder gone), else
 // squeue's answer.
@@ -15,14 +17,16 @@ QString followed_job_state_text(const QString &look_error, const QByteArray &squ
 // The line that names a followed job in that list, without its state.
 QString followed_job_title(const FollowedJob &job);
 
-// Asks each job's cluster where the job stands, all at once, and answers for each job as soon as
-// its cluster has answered. Asking ends with the object, in silence.
+// Asks each job's cluster where the job stands, all at once (finishing what a closed window left
+// undone, see FollowedJobCheck), and answers for each job as soon as its cluster has answered.
+// Asking ends with the object, in silence.
 class FollowedJobStates final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit FollowedJobStates(QList<FollowedJob> jobs, QObject *parent = nullptr);
+    // `store` learns what the checks settle: a job's id found, a job never submitted.
+    FollowedJobStates(QList<FollowedJob> jobs, FollowedJobStore &store, QObject *parent = nullptr);
 
     void ask();
 
@@ -33,5 +37,6 @@ signals:
 
 private:
     QList<FollowedJob> m_jobs;
+    FollowedJobStore &m_store;
     qsizetype m_waiting = 0;
 };

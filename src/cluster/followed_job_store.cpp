@@ -26,6 +26,16 @@ void IniFollowedJobStore::add(const FollowedJob &job)
     emit changed();
 }
 
+void IniFollowedJobStore::request_stop(const QString &job_folder)
+{
+    for (FollowedJob job : jobs()) {
+        if (job.job_folder == job_folder) {
+            job.stop_requested = true;
+            add(job);
+        }
+    }
+}
+
 void IniFollowedJobStore::remove(const QString &job_folder)
 {
     {

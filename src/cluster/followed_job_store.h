@@ -16,7 +16,10 @@ public:
     using QObject::QObject;
 
     virtual QList<FollowedJob> jobs() const = 0;
+    // A job added again gets the id it has now.
     virtual void add(const FollowedJob &job) = 0;
+    // Marks the job as stopped by the user.
+    virtual void request_stop(const QString &job_folder) = 0;
     virtual void remove(const QString &job_folder) = 0;
 
 signals:
@@ -34,6 +37,7 @@ public:
 
     QList<FollowedJob> jobs() const override;
     void add(const FollowedJob &job) override;
+    void request_stop(const QString &job_folder) override;
     void remove(const QString &job_folder) override;
 
 private:

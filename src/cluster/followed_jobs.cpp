@@ -1,6 +1,7 @@
 #include "cluster/followed_jobs.h"
 
 #include <QSettings>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,7 @@ void save_followed_jobs(QSettings &settings, const QList<FollowedJob> &jobs)
         settings.setValue(u"job_folder"_s, job.job_folder);
         settings.setValue(u"input_folder"_s, job.input_folder);
         settings.setValue(u"uploaded"_s, job.uploaded);
+        settings.setValue(u"stop_requested"_s, job.stop_requested);
         settings.beginGroup(u"profile"_s);
         write_cluster_profile(settings, job.profile);
         settings.endGroup();
@@ -40,6 +42,7 @@ QList<FollowedJob> load_followed_jobs(QSettings &settings)
         job.job_folder = settings.value(u"job_folder"_s).toString();
         job.input_folder = settings.value(u"input_folder"_s).toString();
         job.uploaded = settings.value(u"uploaded"_s).toStringList();
+        job.stop_requested = settings.value(u"stop_requested"_s).toBool();
         settings.beginGroup(u"profile"_s);
         job.profile = read_cluster_profile(settings);
         settings.endGroup();
@@ -52,7 +55,13 @@ QList<FollowedJob> load_followed_jobs(QSettings &settings)
 void add_followed_job(QSettings &settings, const FollowedJob &job)
 {
     QList<FollowedJob> jobs = load_followed_jobs(settings);
-    jobs << job;
+    // Kept before sbatch answers, and again with its id.
+    const auto known = std::find_if(jobs.begin(), jobs.end(),
+        [&](const FollowedJob &other) { return other.job_folder == job.job_folder; });
+    if (known != jobs.end())
+        *known = job;
+    else
+        jobs << job;
     save_followed_jobs(settings, jobs);
 }
 

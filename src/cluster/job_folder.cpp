@@ -2,6 +2,7 @@
 
 #include "cluster/posix_quote.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,12 @@ QStringList job_bookkeeping_files()
     return {QString::fromLatin1(job_script_file), QString::fromLatin1(job_output_file),
         QString::fromLatin1(job_exit_file), QString::fromLatin1(job_exit_file) + u".part"_s,
         QString::fromLatin1(job_slurm_file)};
+}
+
+QString job_name(const QString &xyz_file_name)
+{
+    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
+    return u"velquin-"_s + QFileInfo(xyz_file_name).completeBaseName().replace(unsafe, u"_"_s);
 }
 
 QString job_folder_name(const QDateTime &when, quint32 random)

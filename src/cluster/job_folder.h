@@ -12,6 +12,10 @@ inline constexpr auto job_exit_file = "velquin-exit";
 inline constexpr auto job_slurm_file = "velquin-slurm.txt";
 QStringList job_bookkeeping_files();
 
+// The job's name in Slurm for an XYZ file of this name: "velquin-" and the file's base name, with
+// anything but letters, digits, ".", "_" and "-" replaced. Not unique: its folder tells jobs apart.
+QString job_name(const QString &xyz_file_name);
+
 // A fresh job folder's name: the time of submission and a random part, safe in any shell.
 QString job_folder_name(const QDateTime &when, quint32 random);
 // True for names job_folder_name makes; only such folders are ever removed.

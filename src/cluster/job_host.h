@@ -18,11 +18,20 @@ public:
     {
         QString job_id;
         QString error;
+        // The answer was lost after sbatch had been asked: Slurm may have taken the job.
+        bool maybe_taken = false;
     };
     struct Look
     {
         QString error; // the job folder is gone, or the login node could not be reached
+        bool unreachable = false; // the login node did not answer: the job may run on
         QByteArray squeue, scontrol, exit_record, output;
+    };
+    struct Found
+    {
+        QString job_id; // empty when Slurm lists no such job
+        QString error;
+        bool folder_missing = false; // the folder was never made: nothing was submitted
     };
     struct Fetched
     {
@@ -37,6 +46,11 @@ public:
         = 0;
     virtual void look(const QString &job_folder, const QString &job_id, qint64 offset,
         std::function<void(const Look &)> done)
+        = 0;
+    // The job that sbatch took from `job_folder` under `job_name`, for a submission whose answer
+    // never came. Slurm lists ended jobs only for a few minutes.
+    virtual void find(
+        const QString &job_folder, const QString &job_name, std::function<void(const Found &)> done)
         = 0;
     // `done` gets an empty text when scancel took the request.
     virtual void cancel(const QString &job_id, std::function<void(const QString &)> done) = 0;

@@ -41,7 +41,7 @@ void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files
 {
     const QString folder = absolute(job_folder);
     const auto refuse = [this, done](const QString &text) {
-        QTimer::singleShot(0, this, [done, text] { done({{}, text}); });
+        QTimer::singleShot(0, this, [done, text] { done({{}, text, false}); });
     };
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
         return refuse(folder_not_made_text(folder, u"文件夹已存在或无法建立"_s));
@@ -56,9 +56,10 @@ void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files
             + QStringList{QString::fromLatin1(job_script_file)},
         {}, folder, [done](const CapturedRun &run) {
             if (!run.start_error.isEmpty() || run.exit_code != 0)
-                return done({{}, sbatch_refused_text(program_failure(u"sbatch"_s, run))});
+                return done({{}, sbatch_refused_text(program_failure(u"sbatch"_s, run)), false});
             const std::optional<QString> id = parse_sbatch_job_id(run.standard_output);
-            done(id ? Submitted{*id, {}} : Submitted{{}, no_job_id_text(run.standard_output)});
+            done(id ? Submitted{*id, {}, false}
+                    : Submitted{{}, no_job_id_text(run.standard_output), false});
         });
 }
 
@@ -68,7 +69,7 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
     const QString folder = absolute(job_folder);
     if (!QFileInfo(folder).isDir()) {
         QTimer::singleShot(0, this, [done, text = folder_missing_text(folder)] {
-            done({text, {}, {}, {}, {}});
+            done({text, false, {}, {}, {}, {}});
         });
         return;
     }
@@ -89,6 +90,23 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
                         QDir(folder).filePath(QString::fromLatin1(job_output_file)), offset);
                     done(look);
                 });
+        });
+}
+
+void LocalJobHost::find(
+    const QString &job_folder, const QString &job_name, std::function<void(const Found &)> done)
+{
+    const QString folder = QDir(absolute(job_folder)).canonicalPath();
+    if (folder.isEmpty()) {
+        QTimer::singleShot(0, this, [done] { done({{}, {}, true}); });
+        return;
+    }
+    run_captured(this, u"squeue"_s,
+        {u"-h"_s, u"-t"_s, u"all"_s, u"-n"_s, job_name, u"-o"_s, u"%i|%Z"_s}, {}, {},
+        [folder, done](const CapturedRun &run) {
+            if (!run.start_error.isEmpty() || run.exit_code != 0)
+                return done({{}, program_failure(u"squeue"_s, run), false});
+            done({parse_job_in_folder(run.standard_output, folder).value_or(QString()), {}, false});
         });
 }
 

@@ -15,6 +15,8 @@ public:
         const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done) override;
     void look(const QString &job_folder, const QString &job_id, qint64 offset,
         std::function<void(const Look &)> done) override;
+    void find(const QString &job_folder, const QString &job_name,
+        std::function<void(const Found &)> done) override;
     void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
     void fetch(const QString &job_folder, const QStringList &skipped,
         std::function<void(const Fetched &)> done) override;

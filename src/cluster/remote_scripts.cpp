@@ -57,6 +57,12 @@ QByteArray cancel_script(const QString &job_id)
     return "scancel " + posix_quote(job_id) + " </dev/null\n";
 }
 
+QByteArray find_script(const QString &job_folder, const QString &job_name, const QByteArray &token)
+{
+    return enter(job_folder) + section(token, "folder") + "pwd -P\n" + section(token, "queue")
+        + "squeue -h -t all -n " + posix_quote(job_name) + " -o '%i|%Z' </dev/null || exit 6\n";
+}
+
 QByteArray fetch_script(
     const QString &job_folder, const QStringList &skipped, const QByteArray &token)
 {

@@ -36,6 +36,11 @@ QByteArray poll_script(
 
 QByteArray cancel_script(const QString &job_id);
 
+// Looks for the job submitted from the job folder under `job_name`: sections "folder" (the
+// folder's physical path, as Slurm records it) and "queue" (squeue's jobs of that name with their
+// working folders).
+QByteArray find_script(const QString &job_folder, const QString &job_name, const QByteArray &token);
+
 // Streams every regular file of the job folder except `skipped`: for each a line
 // "token size name" and then its bytes.
 QByteArray fetch_script(

@@ -7,9 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-RunPlaces::RunPlaces(ProfileStore &profiles, FollowedJobStore &jobs)
+RunPlaces::RunPlaces(
+    ProfileStore &profiles, FollowedJobStore &jobs, LoginRetries::Pauses login_pauses)
     : m_profiles(profiles)
     , m_jobs(jobs)
+    , m_login_pauses(std::move(login_pauses))
 { }
 
 CalculationRun *RunPlaces::create(
@@ -18,7 +20,8 @@ CalculationRun *RunPlaces::create(
     if (place.isEmpty())
         return m_here.create(place, command, xyz_file, parent);
     if (const std::optional<ClusterProfile> profile = m_profiles.find(place))
-        return new ClusterRun(*profile, command, xyz_file, m_jobs, parent);
+        return new ClusterRun(
+            *profile, command, xyz_file, m_jobs, LoginRetries(m_login_pauses), parent);
     return new UnstartableRun(u"找不到集群配置 "_s + place, parent);
 }
 
@@ -26,7 +29,7 @@ CalculationRun *RunPlaces::take_up(const QString &job_folder, QObject *parent)
 {
     for (const FollowedJob &job : m_jobs.jobs()) {
         if (job.job_folder == job_folder)
-            return new ClusterRun(job, m_jobs, parent);
+            return new ClusterRun(job, m_jobs, LoginRetries(m_login_pauses), parent);
     }
     return m_here.take_up(job_folder, parent);
 }

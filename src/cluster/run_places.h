@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/run_factory.h"
+#include "cluster/login_retries.h"
 
 class FollowedJobStore;
 class ProfileStore;
@@ -10,7 +11,9 @@ class ProfileStore;
 class RunPlaces final : public RunFactory
 {
 public:
-    RunPlaces(ProfileStore &profiles, FollowedJobStore &jobs);
+    // `login_pauses`: how long a cluster run waits for a login node that does not answer.
+    RunPlaces(ProfileStore &profiles, FollowedJobStore &jobs,
+        LoginRetries::Pauses login_pauses = LoginRetries::standard_pauses());
 
     CalculationRun *create(const QString &place, const QStringList &command,
         const QString &xyz_file, QObject *parent) override;
@@ -19,5 +22,6 @@ public:
 private:
     ProfileStore &m_profiles;
     FollowedJobStore &m_jobs;
+    LoginRetries::Pauses m_login_pauses;
     LocalRuns m_here;
 };

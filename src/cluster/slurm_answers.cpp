@@ -49,6 +49,16 @@ QueueAnswer parse_squeue_state(const QByteArray &answer)
     return result;
 }
 
+std::optional<QString> parse_job_in_folder(const QByteArray &answer, const QString &folder)
+{
+    for (const QString &line : QString::fromUtf8(answer).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar > 0 && line.mid(bar + 1).trimmed() == folder)
+            return line.left(bar).trimmed();
+    }
+    return std::nullopt;
+}
+
 bool is_final_job_state(const QString &state)
 {
     static const QStringList final_states{u"BOOT_FAIL"_s, u"CANCELLED"_s, u"COMPLETED"_s,

@@ -27,6 +27,10 @@ struct QueueAnswer
 };
 QueueAnswer parse_squeue_state(const QByteArray &answer);
 
+// `squeue -h -t all -n NAME -o '%i|%Z'`: the id of the job whose working folder is `folder`,
+// nothing when none is listed.
+std::optional<QString> parse_job_in_folder(const QByteArray &answer, const QString &folder);
+
 // True for the states after which a job never runs again.
 bool is_final_job_state(const QString &state);
 

@@ -66,18 +66,18 @@ QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_
     return arguments << u"--"_s << profile.login.trimmed() << u"sh"_s << u"-s"_s;
 }
 
-QString ssh_failure(const QString &login, const CapturedRun &run)
+SshFailure ssh_failure(const QString &login, const CapturedRun &run)
 {
     if (!run.start_error.isEmpty())
-        return u"无法启动 ssh：%1"_s.arg(run.start_error);
+        return {u"无法启动 ssh：%1"_s.arg(run.start_error)};
     if (run.exit_code != ssh_failed_status)
         return {};
     const QString why = ssh_text(run.error_output);
     if (why.contains(u"Permission denied"_s))
-        return u"登录节点 %1 拒绝了登录（密钥未被接受）：\n%2"_s.arg(login, why);
+        return {u"登录节点 %1 拒绝了登录（密钥未被接受）：\n%2"_s.arg(login, why)};
     if (why.contains(u"Host key verification failed"_s))
-        return u"登录节点 %1 的主机密钥未通过检查：\n%2"_s.arg(login, why);
-    return u"无法连接登录节点 %1：\n%2"_s.arg(login, why);
+        return {u"登录节点 %1 的主机密钥未通过检查：\n%2"_s.arg(login, why)};
+    return {u"无法连接登录节点 %1：\n%2"_s.arg(login, why), true};
 }
 
 SshJobHost::SshJobHost(ClusterProfile profile, QObject *parent)
@@ -87,7 +87,7 @@ SshJobHost::SshJobHost(ClusterProfile profile, QObject *parent)
 { }
 
 void SshJobHost::run(const QByteArray &script,
-    std::function<void(const QString &ssh_error, const CapturedRun &run)> done)
+    std::function<void(const SshFailure &ssh, const CapturedRun &run)> done)
 {
     run_captured(this, u"ssh"_s, ssh_arguments(m_profile, control_folder()), script, {},
         [this, done](const CapturedRun &run) { done(ssh_failure(m_profile.login, run), run); });
@@ -103,20 +103,23 @@ void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
     const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done)
 {
     run(submit_script(job_folder, files, sbatch_arguments, m_token),
-        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
-            if (!ssh_error.isEmpty())
-                return done({{}, ssh_error});
+        [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
+            const QMap<QString, QByteArray> sections
+                = answer_sections(run.standard_output, m_token);
+            // Once sbatch has been asked, only its own refusal or its id is a sure answer.
+            const bool asked = sections.contains(u"sbatch"_s);
+            if (!ssh.text.isEmpty())
+                return done({{}, ssh.text, asked});
             const QString why = ssh_text(run.error_output);
             if (run.exit_code == folder_not_made_status)
-                return done({{}, folder_not_made_text(where(job_folder), why)});
+                return done({{}, folder_not_made_text(where(job_folder), why), false});
             if (run.exit_code == sbatch_refused_status)
-                return done({{}, sbatch_refused_text(why)});
+                return done({{}, sbatch_refused_text(why), false});
             if (run.exit_code != 0)
-                return done({{}, other_failure(run)});
-            const QByteArray answer
-                = answer_sections(run.standard_output, m_token).value(u"sbatch"_s);
+                return done({{}, other_failure(run), asked});
+            const QByteArray answer = sections.value(u"sbatch"_s);
             const std::optional<QString> id = parse_sbatch_job_id(answer);
-            done(id ? Submitted{*id, {}} : Submitted{{}, no_job_id_text(answer)});
+            done(id ? Submitted{*id, {}, false} : Submitted{{}, no_job_id_text(answer), false});
         });
 }
 
@@ -124,10 +127,11 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
     std::function<void(const Look &)> done)
 {
     run(poll_script(job_folder, job_id, offset, m_token),
-        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
+        [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
             Look look;
-            if (!ssh_error.isEmpty())
-                look.error = ssh_error;
+            look.unreachable = ssh.unreachable;
+            if (!ssh.text.isEmpty())
+                look.error = ssh.text;
             else if (run.exit_code == folder_missing_status)
                 look.error = folder_missing_text(where(job_folder));
             else if (run.exit_code != 0)
@@ -144,11 +148,30 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
         });
 }
 
+void SshJobHost::find(
+    const QString &job_folder, const QString &job_name, std::function<void(const Found &)> done)
+{
+    run(find_script(job_folder, job_name, m_token),
+        [this, done](const SshFailure &ssh, const CapturedRun &run) {
+            if (!ssh.text.isEmpty())
+                return done({{}, ssh.text, false});
+            if (run.exit_code == folder_missing_status)
+                return done({{}, {}, true});
+            if (run.exit_code != 0)
+                return done({{}, other_failure(run), false});
+            const QMap<QString, QByteArray> sections
+                = answer_sections(run.standard_output, m_token);
+            const QString folder = QString::fromUtf8(sections.value(u"folder"_s)).trimmed();
+            done({parse_job_in_folder(sections.value(u"queue"_s), folder).value_or(QString()), {},
+                false});
+        });
+}
+
 void SshJobHost::cancel(const QString &job_id, std::function<void(const QString &)> done)
 {
-    run(cancel_script(job_id), [this, done](const QString &ssh_error, const CapturedRun &run) {
-        if (!ssh_error.isEmpty())
-            return done(ssh_error);
+    run(cancel_script(job_id), [this, done](const SshFailure &ssh, const CapturedRun &run) {
+        if (!ssh.text.isEmpty())
+            return done(ssh.text);
         done(run.exit_code == 0 ? QString() : other_failure(run));
     });
 }
@@ -157,9 +180,9 @@ void SshJobHost::fetch(const QString &job_folder, const QStringList &skipped,
     std::function<void(const Fetched &)> done)
 {
     run(fetch_script(job_folder, skipped, m_token),
-        [this, job_folder, done](const QString &ssh_error, const CapturedRun &run) {
-            if (!ssh_error.isEmpty())
-                return done({ssh_error, {}});
+        [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
+            if (!ssh.text.isEmpty())
+                return done({ssh.text, {}});
             if (run.exit_code == folder_missing_status)
                 return done({folder_missing_text(where(job_folder)), {}});
             if (run.exit_code != 0)
@@ -174,10 +197,8 @@ void SshJobHost::fetch(const QString &job_folder, const QStringList &skipped,
 
 void SshJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)
 {
-    run(remove_script(job_folder), [this, done](const QString &ssh_error, const CapturedRun &run) {
-        done(!ssh_error.isEmpty()    ? ssh_error
-                : run.exit_code == 0 ? QString()
-                                     : other_failure(run));
+    run(remove_script(job_folder), [this, done](const SshFailure &ssh, const CapturedRun &run) {
+        done(!ssh.text.isEmpty() ? ssh.text : run.exit_code == 0 ? QString() : other_failure(run));
     });
 }
 

@@ -9,8 +9,15 @@
 // one shared connection per login node whose socket lies in `control_folder`.
 QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_folder);
 
-// Why ssh itself failed (it ends with status 255 then), for the user; empty when it did not.
-QString ssh_failure(const QString &login, const CapturedRun &run);
+// Why ssh itself failed (it ends with status 255 then).
+struct SshFailure
+{
+    QString text; // for the user; empty when ssh itself worked
+    // No connection to the login node: it may answer again in a while, unlike a refused key or
+    // host key.
+    bool unreachable = false;
+};
+SshFailure ssh_failure(const QString &login, const CapturedRun &run);
 
 // The login node, reached through the user's own ssh; every operation is one `sh -s` script.
 class SshJobHost final : public JobHost
@@ -24,6 +31,8 @@ public:
         const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done) override;
     void look(const QString &job_folder, const QString &job_id, qint64 offset,
         std::function<void(const Look &)> done) override;
+    void find(const QString &job_folder, const QString &job_name,
+        std::function<void(const Found &)> done) override;
     void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
     void fetch(const QString &job_folder, const QStringList &skipped,
         std::function<void(const Fetched &)> done) override;
@@ -31,10 +40,9 @@ public:
     QString where(const QString &job_folder) const override;
 
 private:
-    // Runs a script on the login node; `done` gets ssh's failure text (empty when ssh itself
-    // worked) and the run.
+    // Runs a script on the login node; `done` gets how ssh itself failed, if it did, and the run.
     void run(const QByteArray &script,
-        std::function<void(const QString &ssh_error, const CapturedRun &run)> done);
+        std::function<void(const SshFailure &ssh, const CapturedRun &run)> done);
     QString other_failure(const CapturedRun &run) const;
 
     ClusterProfile m_profile;

@@ -22,11 +22,12 @@ bool insert_job(Statements &sql, const FollowedJob &job, std::optional<qint64> r
 {
     const QSqlQuery &insert
         = sql.run(u"INSERT OR IGNORE INTO followed_jobs"
-                  " (job_folder, job_id, input_folder, uploaded, profile, run_id)"
-                  " VALUES (?, ?, ?, ?, ?, ?)"_s,
+                  " (job_folder, job_id, input_folder, uploaded, profile, run_id, stop_requested)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
             {job.job_folder, stored_text(job.job_id), stored_text(job.input_folder),
                 text_list(job.uploaded), profile_text(job.profile),
-                run_id ? QVariant(*run_id) : QVariant(QMetaType::fromType<qint64>())});
+                run_id ? QVariant(*run_id) : QVariant(QMetaType::fromType<qint64>()),
+                int(job.stop_requested)});
     return sql.ok() && insert.numRowsAffected() > 0;
 }
 
@@ -84,7 +85,7 @@ StoreAnswer<QList<StoredJob>> HistoryStore::followed_jobs() const
     StoreAnswer<QList<StoredJob>> answer;
     answer.error = read([&](Statements &sql) {
         QSqlQuery &rows = sql.run(u"SELECT job_folder, job_id, input_folder, uploaded, profile,"
-                                  " run_id FROM followed_jobs ORDER BY id"_s);
+                                  " run_id, stop_requested FROM followed_jobs ORDER BY id"_s);
         while (rows.next()) {
             StoredJob stored;
             stored.job.job_folder = rows.value(0).toString();
@@ -94,6 +95,7 @@ StoreAnswer<QList<StoredJob>> HistoryStore::followed_jobs() const
             stored.job.profile = profile_of(rows.value(4).toString());
             if (!rows.value(5).isNull())
                 stored.run_id = rows.value(5).toLongLong();
+            stored.job.stop_requested = rows.value(6).toBool();
             answer.value << stored;
         }
     });
@@ -113,6 +115,14 @@ StoreError HistoryStore::complete_followed_job(const QString &job_folder, const 
     return write([&](Statements &sql) {
         sql.expect_rows(sql.run(u"UPDATE followed_jobs SET job_id = ? WHERE job_folder = ?"_s,
             {stored_text(job_id), job_folder}));
+    });
+}
+
+StoreError HistoryStore::request_job_stop(const QString &job_folder)
+{
+    return write([&](Statements &sql) {
+        sql.expect_rows(sql.run(
+            u"UPDATE followed_jobs SET stop_requested = 1 WHERE job_folder = ?"_s, {job_folder}));
     });
 }
 

@@ -59,6 +59,13 @@ void HistoryFollowedJobStore::add(const FollowedJob &job)
         emit failed(error);
 }
 
+void HistoryFollowedJobStore::request_stop(const QString &job_folder)
+{
+    const StoreError error = m_store.request_job_stop(job_folder);
+    if (error && error.kind != StoreError::Kind::NotFound)
+        emit failed(error);
+}
+
 void HistoryFollowedJobStore::remove(const QString &job_folder)
 {
     const StoreError error = m_store.remove_followed_job(job_folder);

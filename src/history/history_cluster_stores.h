@@ -39,6 +39,7 @@ public:
 
     QList<FollowedJob> jobs() const override { return m_jobs; }
     void add(const FollowedJob &job) override;
+    void request_stop(const QString &job_folder) override;
     void remove(const QString &job_folder) override;
 
 signals:

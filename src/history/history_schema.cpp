@@ -52,6 +52,10 @@ const QList<QStringList> &steps()
             // One-time events, such as taking over the settings file's entries.
             u"CREATE TABLE store_events (name TEXT PRIMARY KEY, at INTEGER NOT NULL)"_s,
         },
+        {
+            // A job the user stopped: its cancel may not have reached Slurm yet.
+            u"ALTER TABLE followed_jobs ADD COLUMN stop_requested INTEGER NOT NULL DEFAULT 0"_s,
+        },
     };
     return all;
 }

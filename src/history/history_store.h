@@ -126,6 +126,8 @@ public:
     StoreAnswer<QList<StoredJob>> followed_jobs() const;
     StoreError add_followed_job(const FollowedJob &job, std::optional<qint64> run_id = {});
     StoreError complete_followed_job(const QString &job_folder, const QString &job_id);
+    // Marks a followed job as stopped by the user.
+    StoreError request_job_stop(const QString &job_folder);
     // Ties a followed job to the run it belongs to, so that its fetch completes that run.
     StoreError link_followed_job(const QString &job_folder, qint64 run_id);
     StoreError remove_followed_job(const QString &job_folder);

@@ -11,6 +11,8 @@ RunOutcome recorded_outcome(RunVerdict::Outcome outcome)
         return RunOutcome::Failed;
     case RunVerdict::Outcome::Stopped:
         return RunOutcome::Stopped;
+    case RunVerdict::Outcome::OutOfReach:
+        return RunOutcome::OutOfReach;
     }
     return RunOutcome::Failed;
 }

@@ -21,6 +21,7 @@ enum class RunOutcome {
     Submitted, // handed to sbatch
     Queued, // waiting in the cluster's queue
     Fetched, // its files are back here, its verdict not yet recorded
+    OutOfReach, // its login node stopped answering while it ran; it stays followed
 };
 
 // The outcome that a run's verdict gives.

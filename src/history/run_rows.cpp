@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList outcome_keys{u"running"_s, u"completed"_s, u"not_converged"_s, u"failed"_s,
-    u"stopped"_s, u"interrupted"_s, u"submitted"_s, u"queued"_s, u"fetched"_s};
+    u"stopped"_s, u"interrupted"_s, u"submitted"_s, u"queued"_s, u"fetched"_s, u"out_of_reach"_s};
 
 QVariant value_of(const QString &text)
 {

@@ -26,7 +26,7 @@ void FollowedJobsList::list()
     if (jobs.isEmpty())
         return;
     emit message(u"仍在跟踪的集群作业（结果尚未取回）：\n"_s);
-    m_states = std::make_unique<FollowedJobStates>(jobs);
+    m_states = std::make_unique<FollowedJobStates>(jobs, m_store);
     connect(m_states.get(), &FollowedJobStates::answered, this,
         [this](const FollowedJob &job, const QString &state) {
             emit message(u"  "_s + followed_job_title(job) + u"："_s + state + u'\n');

@@ -99,6 +99,8 @@ QString outcome_words(RunOutcome outcome)
         return u"排队中"_s;
     case RunOutcome::Fetched:
         return u"已取回结果"_s;
+    case RunOutcome::OutOfReach:
+        return u"作业仍在集群上运行"_s;
     }
     return {};
 }

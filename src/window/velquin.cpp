@@ -39,10 +39,11 @@ constexpr QSize window_size{900, 700};
 }
 
 Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
-    const ProgramFolders &folders, Clock clock)
+    const ProgramFolders &folders, Clock clock, LoginRetries::Pauses login_pauses)
     : m_root(root)
     , m_dialogs(dialogs)
     , m_history(history_file(folders))
+    , m_places(*m_cluster.profiles, *m_cluster.jobs, std::move(login_pauses))
 {
     root->setWindowTitle(u"Velquin"_s);
     root->setWindowIcon(QIcon(u":/icons/velquin.svg"_s));

@@ -33,9 +33,11 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // `folders` are the program's own; the `molecules` folder is found and created from them.
-    // `clock` gives the current time to the watcher of drawn molecules.
+    // `clock` gives the current time to the watcher of drawn molecules; `login_pauses` are how
+    // long cluster runs wait for a login node that does not answer.
     Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge, const ProgramFolders &folders,
-        Clock clock = &QDateTime::currentDateTimeUtc);
+        Clock clock = &QDateTime::currentDateTimeUtc,
+        LoginRetries::Pauses login_pauses = LoginRetries::standard_pauses());
     ~Velquin();
 
     Velquin(const Velquin &) = delete;
@@ -67,7 +69,7 @@ private:
 
     HistoryStore m_history;
     ClusterStores m_cluster{m_history};
-    RunPlaces m_places{*m_cluster.profiles, *m_cluster.jobs};
+    RunPlaces m_places;
     CalculationSession m_session{m_places};
     RunQueue m_queue{m_session};
     // The parts that are no widgets, gone before the session they follow.

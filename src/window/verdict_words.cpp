@@ -150,6 +150,19 @@ VerdictWords failed(const RunEnd &end, const XtbResult &result)
     return words;
 }
 
+// The job runs on where it could not be watched: it is neither failed nor done, and the followed
+// list keeps it for "取回集群作业结果".
+VerdictWords out_of_reach(const RunEnd &end)
+{
+    VerdictWords words;
+    words.headline = u"作业仍在集群上运行"_s;
+    words.status = words.headline;
+    const QString kept = u"作业仍在集群上运行，已保留在跟踪列表中"_s;
+    words.notes << end.failure << kept;
+    words.pane = end.failure + u'\n' + kept + u'\n';
+    return words;
+}
+
 } // namespace
 
 VerdictWords verdict_words(const RunVerdict &verdict, const XtbResult &result)
@@ -160,6 +173,8 @@ VerdictWords verdict_words(const RunVerdict &verdict, const XtbResult &result)
         return completed(result);
     case RunVerdict::Outcome::Stopped:
         return {u"计算已停止"_s, {}, {}, u"计算已停止"_s, {}};
+    case RunVerdict::Outcome::OutOfReach:
+        return out_of_reach(verdict.end);
     case RunVerdict::Outcome::Failed:
         break;
     }

@@ -56,6 +56,24 @@ inline QStringList files_named(const QString &folder, const QString &name)
     return found;
 }
 
+// Slurm's controller stopped with SIGSTOP while the object lives: every request to it waits,
+// as on a busy controller. It goes on again however the test ends.
+struct FrozenController
+{
+    FrozenController()
+        : pid(QString::fromLatin1(
+            read_all(QStringLiteral(VELQUIN_CLUSTER_RUN) + u"/slurm/slurmctld.pid"_s))
+                  .trimmed())
+    {
+        QProcess::execute(u"kill"_s, {u"-STOP"_s, pid});
+    }
+    ~FrozenController() { QProcess::execute(u"kill"_s, {u"-CONT"_s, pid}); }
+    FrozenController(const FrozenController &) = delete;
+    FrozenController &operator=(const FrozenController &) = delete;
+
+    QString pid;
+};
+
 // Runs of xtb on the real Slurm and sshd that cluster_up.sh brought up, each in a fresh input
 // folder, with profiles for both ways of reaching the cluster.
 class ClusterRunFixture : public QObject
@@ -138,30 +156,6 @@ protected:
     QList<FollowedJob> followed() const { return followed_jobs_in(m_history.path()); }
 
     void scancel(const QString &job_id) { QProcess::execute(u"scancel"_s, {job_id}); }
-
-    // The login node gone: its sshd no longer listens, and the connection that Velquin's ssh
-    // shares between commands is closed, so that every new command is refused.
-    void login_node_down(const ClusterProfile &profile)
-    {
-        const QString run = QStringLiteral(VELQUIN_CLUSTER_RUN);
-        const QString pid = QString::fromLatin1(read_all(run + u"/ssh/sshd.pid"_s)).trimmed();
-        QProcess::execute(u"kill"_s, {u"-TERM"_s, pid});
-        QTRY_VERIFY(!QFileInfo::exists(u"/proc/"_s + pid));
-        const QString shared = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QProcess::execute(u"ssh"_s,
-            {u"-o"_s,
-                u"ControlPath="_s + (shared.isEmpty() ? QDir::tempPath() : shared)
-                    + u"/velquin-ssh/%C"_s,
-                u"-p"_s, QString::number(profile.port), u"-O"_s, u"exit"_s, profile.login});
-    }
-
-    // sshd back as cluster_up.sh started it; it listens once the command has returned.
-    void login_node_up()
-    {
-        const QString run = QStringLiteral(VELQUIN_CLUSTER_RUN);
-        QProcess::execute(u"/usr/sbin/sshd"_s,
-            {u"-f"_s, run + u"/ssh/sshd_config"_s, u"-E"_s, run + u"/ssh/sshd.log"_s});
-    }
 
     void enter_cluster()
     {

@@ -139,6 +139,8 @@ private slots:
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<QByteArray>("error_output");
         QTest::addColumn<QString>("failure");
+        // Only a node that did not answer is worth trying again; a refused key stays refused.
+        QTest::addColumn<bool>("unreachable");
         // ssh's own words, recorded from OpenSSH 9.2.
         const QByteArray refused
             = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_key_refused.txt"));
@@ -148,21 +150,24 @@ private slots:
             = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_host_key_unknown.txt"));
         QTest::newRow("key refused") << 255 << refused
                                      << u"登录节点 me@h 拒绝了登录（密钥未被接受）：\n"_s
-                + QString::fromUtf8(refused).trimmed();
+                + QString::fromUtf8(refused).trimmed()
+                                     << false;
         QTest::newRow("unreachable")
             << 255 << unreachable
-            << u"无法连接登录节点 me@h：\n"_s + QString::fromUtf8(unreachable).trimmed();
+            << u"无法连接登录节点 me@h：\n"_s + QString::fromUtf8(unreachable).trimmed() << true;
         QTest::newRow("unknown host key") << 255 << unknown_host
                                           << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
-                + QString::fromUtf8(unknown_host).trimmed();
+                + QString::fromUtf8(unknown_host).trimmed()
+                                          << false;
         // ssh ends its lines with CR LF: shown as lines, not with a blank line between each.
         const QByteArray changed
             = read_all(QStringLiteral(VELQUIN_FIXTURES "/slurm/ssh_host_key_changed.txt"));
         QTest::newRow("changed host key, many lines") << 255 << changed
                                                       << u"登录节点 me@h 的主机密钥未通过检查：\n"_s
-                + QString::fromUtf8(changed).replace(u"\r\n"_s, u"\n"_s).trimmed();
+                + QString::fromUtf8(changed).replace(u"\r\n"_s, u"\n"_s).trimmed()
+                                                      << false;
         QTest::newRow("the remote script's own status")
-            << 4 << QByteArray("sbatch: error") << QString();
+            << 4 << QByteArray("sbatch: error") << QString() << false;
     }
 
     void ssh_failures()
@@ -173,9 +178,10 @@ private slots:
         CapturedRun run;
         run.exit_code = exit_code;
         run.error_output = error_output;
-        const QString said = ssh_failure(u"me@h"_s, run);
-        QCOMPARE(said, failure);
-        QVERIFY(!said.contains(u'\r'));
+        const SshFailure said = ssh_failure(u"me@h"_s, run);
+        QCOMPARE(said.text, failure);
+        QTEST(said.unreachable, "unreachable");
+        QVERIFY(!said.text.contains(u'\r'));
     }
 };
 

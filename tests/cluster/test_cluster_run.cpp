@@ -1,5 +1,6 @@
 #include "calc/calculation_session.h"
 #include "cluster/cluster_run_fixture.h"
+#include "cluster/followed_job_states.h"
 #include "cluster/job_folder.h"
 #include "cluster/run_places.h"
 #include "history/history_cluster_stores.h"
@@ -173,6 +174,57 @@ private slots:
         QVERIFY2(watched.notices.contains(u"ERROR: 取消作业 %1 失败：无法连接登录节点 "_s.arg(id)),
             qPrintable(watched.notices));
         QVERIFY(watched.notices.endsWith(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s));
+        QCOMPARE(followed().size(), 1);
+        m_followed.remove(run.job().job_folder);
+    }
+
+    // The login node stops answering while the job runs: it is looked at again after growing
+    // pauses, each said in the pane, and followed on once the node answers; when it never does,
+    // the run ends neither failed nor done, with the job still followed.
+    void the_login_node_unreachable_for_a_while_data()
+    {
+        QTest::addColumn<bool>("comes_back");
+        QTest::newRow("back after a moment") << true;
+        QTest::newRow("gone for good") << false;
+    }
+
+    void the_login_node_unreachable_for_a_while()
+    {
+        QFETCH(bool, comes_back);
+        using namespace std::chrono_literals;
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"md"_s, u"water.xyz"_s, u"100000"_s);
+        ClusterRun run(profile, command, command[1], m_followed, LoginRetries({1s, 2s, 3s}));
+        Watched watched(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(running(watched), 30000);
+        LoginNodeDown down(profile);
+        QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"无法连接登录节点，1 秒后重试…\n"_s),
+            qPrintable(watched.notices), 10000);
+        if (comes_back) {
+            down.up();
+            QTRY_VERIFY2_WITH_TIMEOUT(watched.notices.contains(u"已重新连接登录节点\n"_s),
+                qPrintable(watched.notices), 20000);
+            run.stop();
+        }
+        const bool ended = watched.wait_end(60000);
+        down.up();
+        scancel(run.job().job_id);
+        QVERIFY(ended);
+
+        const RunEnd end = watched.end();
+        if (comes_back) {
+            QCOMPARE(end.kind, RunEnd::Kind::Exited);
+            QCOMPARE(end.scheduler_state, u"CANCELLED"_s);
+            QVERIFY(followed().isEmpty());
+            return;
+        }
+        QCOMPARE(end.kind, RunEnd::Kind::OutOfReach);
+        QVERIFY2(end.failure.startsWith(u"无法连接登录节点 "_s), qPrintable(end.failure));
+        QVERIFY2(watched.notices.endsWith(u"无法连接登录节点，1 秒后重试…\n"
+                                          u"无法连接登录节点，2 秒后重试…\n"
+                                          u"无法连接登录节点，3 秒后重试…\n"_s),
+            qPrintable(watched.notices));
         QCOMPARE(followed().size(), 1);
         m_followed.remove(run.job().job_folder);
     }
@@ -410,6 +462,58 @@ private slots:
         QCOMPARE(followed().size(), 1);
         m_followed.remove(run.job().job_folder);
         QDir(fact("LOGIN_HOME") + u'/' + run.job().job_folder).removeRecursively();
+    }
+
+    // The run goes while sbatch waits on a busy controller: the job was followed before sbatch
+    // was asked, and the next start finds its id by its name and folder; a job whose folder was
+    // never made is reported as not submitted and no longer followed.
+    void a_submission_cut_short_is_looked_up_at_the_next_start()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QStringList command = water(u"opt"_s);
+        FollowedJob never_submitted;
+        never_submitted.profile = profile;
+        never_submitted.job_folder = remote_folder_path(profile) + u"/velquin-gone"_s;
+        never_submitted.input_folder = input_folder(command);
+        never_submitted.uploaded = {u"water.xyz"_s};
+        m_followed.add(never_submitted);
+        {
+            FrozenController frozen;
+            ClusterRun run(profile, command, command[1], m_followed);
+            run.start();
+            const QString script = remote_parent(profile) + u'/'
+                + QFileInfo(run.job().job_folder).fileName() + u"/velquin-job.sh"_s;
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(script), 30000);
+            // sbatch has sent its request by now, and waits for the controller's answer.
+            QTest::qWait(1000);
+        }
+        QList<FollowedJob> jobs = followed();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[1].job_id, QString());
+
+        FollowedJobStates states(jobs, m_followed);
+        QStringList said;
+        connect(&states, &FollowedJobStates::answered, this,
+            [&](const FollowedJob &job, const QString &state) {
+                said << followed_job_title(job) + u"："_s + state;
+            });
+        QSignalSpy all(&states, &FollowedJobStates::all_answered);
+        states.ask();
+        QVERIFY(all.wait(30000));
+        said.sort();
+        jobs = followed();
+        QCOMPARE(jobs.size(), 1);
+        const QString id = jobs[0].job_id;
+        QVERIFY(!id.isEmpty());
+        QVERIFY2(said.size() == 2 && said[0].startsWith(u"作业 %1（"_s.arg(id))
+                && said[0].contains(u"提交时没有收到作业号，已按作业名 velquin-water 找到；"_s)
+                && said[1].startsWith(u"没有收到作业号的作业（"_s)
+                && said[1].contains(u"：没有提交（作业文件夹 "_s),
+            qPrintable(said.join(u'\n')));
+
+        scancel(id);
+        m_followed.remove(jobs[0].job_folder);
+        QDir(fact("LOGIN_HOME") + u'/' + jobs[0].job_folder).removeRecursively();
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()

@@ -1,6 +1,7 @@
 // The window running calculations on the real Slurm and sshd that cluster_up.sh brought up:
 // the run location chosen, a run from the press of the button to the export, the user's actions
 // during a job, and a job left by a closed window taken up again.
+#include "cluster/slurm_answers.h"
 #include "cluster/test_cluster.h"
 #include "support/files.h"
 #include "support/recorded.h"
@@ -10,6 +11,7 @@
 #include "window/run_location_box.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +35,34 @@ QString slurm_state(const QString &job_id)
     return QString::fromUtf8(squeue.readAllStandardOutput()).trimmed();
 }
 
+// The job that sbatch took from a job folder below the login user's home, for a submission
+// whose answer never came back; empty when sbatch never got as far as taking it.
+QString job_in(const QString &home, const QString &job_folder)
+{
+    const QDir folder(QDir(home).filePath(job_folder));
+    if (!folder.exists(u"velquin-job.sh"_s))
+        return {};
+    for (int tries = 0; tries < 50; ++tries) {
+        QProcess squeue;
+        squeue.start(u"squeue"_s,
+            {u"-h"_s, u"-t"_s, u"all"_s, u"-n"_s, u"velquin-water"_s, u"-o"_s, u"%i|%Z"_s});
+        squeue.waitForFinished();
+        const std::optional<QString> id
+            = parse_job_in_folder(squeue.readAllStandardOutput(), folder.canonicalPath());
+        if (id)
+            return *id;
+        QTest::qWait(100);
+    }
+    return {};
+}
+
 // A window whose runs go to the test cluster, on a folder of water of its own.
 struct ClusterWindow : WindowFixture
 {
     ClusterWindow(const ClusterProfile &profile, const QString &input_folder,
-        const QString &settings_path = {}, const QString &data_path = {})
-        : WindowFixture(settings_path, data_path)
+        const QString &settings_path = {}, const QString &data_path = {},
+        LoginRetries::Pauses login_pauses = LoginRetries::standard_pauses())
+        : WindowFixture(settings_path, data_path, std::move(login_pauses))
         , input(input_folder + u"/water.xyz"_s)
     {
         if (!velquin->ready())
@@ -187,9 +211,9 @@ private slots:
                    u"结束：CANCELLED（已取消）\n"_s, u"的结果取回到子文件夹 "_s}
             << stopped << u"CANCELLED"_s << false << u"xtb.trj"_s;
         // The window goes while ssh is at work: nothing of it is called back. Whether Slurm took
-        // the job is unknown; it has no id that could be followed.
+        // the job is unknown: it stays followed without an id, for the next start to look up.
         QTest::newRow("submitting, close")
-            << Submitting << Close << QStringList() << QString() << QString() << false << QString();
+            << Submitting << Close << QStringList() << QString() << QString() << true << QString();
         // The job goes on without the window, and stays in the followed list.
         QTest::newRow("running, close")
             << Running << Close << QStringList() << QString() << u"RUNNING"_s << true << QString();
@@ -262,10 +286,74 @@ private slots:
             QVERIFY(!QFile::exists(folder + u'/' + fetched));
         }
         if (still_followed) {
-            QProcess::execute(u"scancel"_s, {id});
-            HistoryStore(window.history())
-                .remove_followed_job(window.followed().constFirst().job_folder);
+            const FollowedJob job = window.followed().constFirst();
+            QCOMPARE(job.job_id, id);
+            QProcess::execute(u"scancel"_s,
+                {id.isEmpty() ? job_in(m_cluster.facts.value(u"LOGIN_HOME"_s), job.job_folder)
+                              : id});
+            HistoryStore(window.history()).remove_followed_job(job.job_folder);
         }
+    }
+
+    // The login node stops answering for good while the job runs: after the pauses the window's
+    // run ends neither failed nor done, and the job stays followed, with the fetch button shown.
+    void a_login_node_gone_for_good_leaves_the_job_followed()
+    {
+        using namespace std::chrono_literals;
+        const ClusterProfile cluster = profile();
+        ClusterWindow window(cluster, next_folder(), {}, {}, {1s, 1s});
+        window.md(u"100000"_s);
+        window.button()->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+        const QString id = window.job_id();
+        LoginNodeDown down(cluster);
+        for (QDeadlineTimer deadline(30000);
+             window.state() != RunState::Idle && !deadline.hasExpired();)
+            QTest::qWait(50);
+        const bool ended = window.state() == RunState::Idle;
+        down.up();
+        QProcess::execute(u"scancel"_s, {id});
+        QVERIFY(ended);
+
+        QVERIFY2(window.pane().contains(u"无法连接登录节点，1 秒后重试…\n"_s)
+                && window.pane().contains(u"\n作业仍在集群上运行，已保留在跟踪列表中\n"_s),
+            qPrintable(window.pane()));
+        QCOMPARE(window.status(), u"作业仍在集群上运行"_s);
+        QVERIFY(window.dialogs.boxes.isEmpty());
+        QVERIFY(window.widget<QPushButton>("fetch_button")->isVisibleTo(&window.root));
+        QCOMPARE(window.recorded().constFirst().record.outcome, RunOutcome::OutOfReach);
+        QCOMPARE(window.followed().size(), 1);
+        HistoryStore(window.history())
+            .remove_followed_job(window.followed().constFirst().job_folder);
+    }
+
+    // Stop, then close the window at once: the cancel may never leave this machine. The job stays
+    // followed as stopped; the next start cancels it and says so, and its fetch is a stop's.
+    void stop_then_close_at_once()
+    {
+        ClusterWindow window(profile(), next_folder());
+        window.md(u"100000"_s);
+        window.button()->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(window.running(), qPrintable(window.pane()), 30000);
+        const QString id = window.job_id();
+        window.press_stop();
+        window.velquin.reset();
+
+        WindowFixture again(window.settings_folder.path(), window.user_data_path);
+        QTRY_VERIFY_WITH_TIMEOUT(again.pane().contains(u"取回集群作业结果"_s), 30000);
+        QVERIFY2(again.pane().contains(u"  作业 %1（"_s.arg(id))
+                && again.pane().contains(u"；已要求停止，现已取消（scancel）\n"_s),
+            qPrintable(again.pane()));
+        QTRY_COMPARE_WITH_TIMEOUT(slurm_state(id), u"CANCELLED"_s, 30000);
+
+        again.widget<QPushButton>("fetch_button")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            again.velquin->session().state() == RunState::Idle, run_timeout_ms);
+        QCOMPARE(again.status(), u"计算已停止"_s);
+        QVERIFY(followed_jobs_in(again.history()).isEmpty());
+        // A stopped job's files never land beside the input, where a newer run may be.
+        QVERIFY(!QFile::exists(window.folder() + u"/xtb.trj"_s));
+        QCOMPARE(QDir(window.folder()).entryList({u"velquin-*"_s}, QDir::Dirs).size(), 1);
     }
 
     void a_job_left_by_a_closed_window_is_fetched_when_it_opens_again()

@@ -36,6 +36,26 @@ private slots:
         QCOMPARE(parse_sbatch_job_id(answer).value_or(QString()), id);
     }
 
+    // Job names repeat (one per input file name): only the job's working folder tells it apart.
+    void job_in_folder_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("id");
+        const QByteArray two = "12|/home/u/velquin/velquin-a b\n13|/home/u/velquin/velquin-c\n";
+        QTest::newRow("the second of two") << two << u"13"_s;
+        QTest::newRow("another folder only")
+            << QByteArray("12|/home/u/velquin/velquin-a b\n") << QString();
+        QTest::newRow("none of that name") << QByteArray() << QString();
+    }
+
+    void job_in_folder()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, id);
+        QCOMPARE(
+            parse_job_in_folder(answer, u"/home/u/velquin/velquin-c"_s).value_or(QString()), id);
+    }
+
     void squeue_state_data()
     {
         QTest::addColumn<QByteArray>("answer");

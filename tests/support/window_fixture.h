@@ -42,12 +42,16 @@ struct WindowFixture
 {
     // `settings_path` and `data_path`: the settings folder and the user data folder (which holds
     // the history) of a window closed before, or of another window, to share them.
-    explicit WindowFixture(const QString &settings_path = {}, const QString &data_path = {})
+    // `login_pauses`: how long cluster runs wait for a login node that does not answer.
+    explicit WindowFixture(const QString &settings_path = {}, const QString &data_path = {},
+        LoginRetries::Pauses login_pauses = LoginRetries::standard_pauses())
         : user_data_path(data_path.isEmpty() ? user_data.path() : data_path)
     {
         use_settings_folder(settings_path.isEmpty() ? settings_folder.path() : settings_path);
-        velquin = std::make_unique<Velquin>(&root, dialogs, bridge, folders(),
-            [this] { return QDateTime::currentDateTimeUtc().addMSecs(clock_offset_ms); });
+        velquin = std::make_unique<Velquin>(
+            &root, dialogs, bridge, folders(),
+            [this] { return QDateTime::currentDateTimeUtc().addMSecs(clock_offset_ms); },
+            std::move(login_pauses));
         if (velquin->ready())
             dialogs.pane = [this] { return pane(); };
     }

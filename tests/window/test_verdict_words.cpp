@@ -153,6 +153,14 @@ private slots:
                u"作业 7 的结果不完整：没有退出记录（velquin-exit）；"
                u"xtb 的输出缺少正常结束的一行“normal termination of xtb”。\n"_s
             << u"计算失败"_s << u"计算失败"_s << false;
+        // The login node stopped answering while the job ran: it runs on, and is not failed.
+        QTest::newRow("job out of reach")
+            << u"md_ethanol_stopped.out"_s
+            << RunEnd{RunEnd::Kind::OutOfReach, -1, false,
+                   u"无法连接登录节点 me@h：\nssh: connect to host h port 22: Connection refused"_s}
+            << u"无法连接登录节点 me@h：\nssh: connect to host h port 22: Connection refused\n"
+               u"作业仍在集群上运行，已保留在跟踪列表中\n"_s
+            << u"作业仍在集群上运行"_s << u"作业仍在集群上运行"_s << false;
         QTest::newRow("job in a state without words")
             << u"sp_water.out"_s << job(0, u"SPECIAL_EXIT"_s)
             << u"\nERROR: Slurm：作业结束时的状态为 SPECIAL_EXIT\n"_s << u"计算失败"_s
