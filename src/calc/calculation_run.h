@@ -26,6 +26,15 @@ enum class JobStep {
     Fetched, // its files are back in the input's folder
 };
 
+// How far the fetch of a cluster job's files has come.
+struct FetchProgress
+{
+    int files_done = 0;
+    int files = 0; // 0 until the login node has listed them
+    qint64 bytes_done = 0;
+    qint64 bytes = 0;
+};
+
 // One calculation, here or on a cluster: started once, followed through its signals, stopped
 // at the user's request. Driven by the event loop.
 class CalculationRun : public QObject
@@ -54,5 +63,7 @@ signals:
     void notice(const QString &text);
     // A cluster job's step; job_id() and followed_job_folder() name the job.
     void job_step(JobStep step);
+    // A cluster job's files on their way back, now and then while they come.
+    void fetch_progress(const FetchProgress &progress);
     void ended(const RunEnd &end);
 };

@@ -21,6 +21,7 @@ CalculationSession::CalculationSession(RunFactory &factory, QObject *parent)
     connect(&m_runs, &RunControl::lines, this, &CalculationSession::lines);
     connect(&m_runs, &RunControl::notice, this, &CalculationSession::notice);
     connect(&m_runs, &RunControl::progress, this, &CalculationSession::on_progress);
+    connect(&m_runs, &RunControl::fetch_progress, this, &CalculationSession::fetch_progress);
     connect(&m_runs, &RunControl::xtb_ended, this, &CalculationSession::on_xtb_ended);
     connect(&m_runs, &RunControl::job_step, this,
         [this](JobStep step, const QString &job_id, const QString &job_folder) {

@@ -50,6 +50,8 @@ signals:
     // xtb is about to start: the report names the structure, the folder and the command.
     void run_started(const RunReport &report);
     void progress(const XtbEvent &event);
+    // How far the files of the current run's cluster job have come back.
+    void fetch_progress(const FetchProgress &progress);
     // The current run's cluster job has taken a step; the report has its id from then on.
     void job_step(JobStep step, const QString &job_id, const QString &job_folder);
     // Whole frames of an MD trajectory, the file at `path`, `first_index` being the first one's

@@ -65,6 +65,10 @@ void RunControl::begin(CalculationRun *run)
         if (run == m_run)
             emit job_step(step, run->job_id(), run->followed_job_folder());
     });
+    connect(run, &CalculationRun::fetch_progress, this, [this, run](const FetchProgress &now) {
+        if (run == m_run)
+            emit fetch_progress(now);
+    });
     connect(run, &CalculationRun::ended, this,
         [this, run](const RunEnd &end) { on_run_ended(run, end); });
     run->start();

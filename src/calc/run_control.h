@@ -68,6 +68,8 @@ signals:
     void notice(const QString &text);
     // The current run's cluster job has taken a step.
     void job_step(JobStep step, const QString &job_id, const QString &job_folder);
+    // How far the current run's cluster job's files have come back.
+    void fetch_progress(const FetchProgress &progress);
     // What the current xtb's lines tell as they arrive.
     void progress(const XtbEvent &event);
     // The end of the current xtb with what its output said and the cluster's id for its job; a

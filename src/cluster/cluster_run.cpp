@@ -1,10 +1,10 @@
 #include "cluster/cluster_run.h"
 
 #include "calc/run_verdict.h"
-#include "cluster/fetched_files.h"
 #include "cluster/followed_job_store.h"
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
+#include "cluster/result_fetch.h"
 #include "cluster/slurm_answers.h"
 
 #include <QDir>
@@ -103,7 +103,8 @@ void ClusterRun::start()
 
 bool ClusterRun::child_running() const
 {
-    return m_phase == Phase::Submitting || m_phase == Phase::Following;
+    return m_phase == Phase::Submitting || m_phase == Phase::Following
+        || m_phase == Phase::Fetching;
 }
 
 void ClusterRun::stop()
@@ -116,6 +117,8 @@ void ClusterRun::stop()
     }
     if (m_phase == Phase::Following)
         cancel();
+    if (m_phase == Phase::Fetching)
+        stop_fetch();
 }
 
 void ClusterRun::submit()
@@ -307,7 +310,7 @@ void ClusterRun::lost_sight(const JobHost::Look &look)
     // The job was never seen to end: it stays followed, to be fetched or cancelled later.
     if (m_cancel == Cancel::Failed) {
         emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
-        return fail(look.error);
+        return finish({RunEnd::Kind::OutOfReach, -1, m_job.stop_requested, look.error, {}});
     }
     if (!look.unreachable)
         return fail(look.error);
@@ -323,33 +326,20 @@ void ClusterRun::lost_sight(const JobHost::Look &look)
 void ClusterRun::fetch(const RunEnd &end)
 {
     m_phase = Phase::Fetching;
-    m_host->fetch(m_job.job_folder, job_bookkeeping_files() + m_job.uploaded,
-        [this, end](const JobHost::Fetched &answer) {
-            if (!answer.error.isEmpty())
-                return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(answer.error, where()));
-            store(answer.files, end);
-        });
+    m_fetch = new ResultFetch(*m_host, m_job, this);
+    connect(m_fetch, &ResultFetch::progress, this, &ClusterRun::fetch_progress);
+    connect(m_fetch, &ResultFetch::notice, this, &ClusterRun::notice);
+    connect(m_fetch, &ResultFetch::done, this,
+        [this, end](const QString &error) { fetched(error, end); });
+    m_fetch->start();
 }
 
-void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
+void ClusterRun::fetched(const QString &error, const RunEnd &end)
 {
-    // The stop already gave this run its verdict and freed the input's folder for the next run,
-    // which must find there only its own files: a stopped job's results go beside them.
-    const QString folder = m_job.stop_requested && !files.isEmpty()
-        ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
-        : m_job.input_folder;
-    QDir().mkpath(folder);
-    const PlacedFiles placed = place_fetched_files(folder, files);
-    if (!placed.error.isEmpty())
-        return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(placed.error, where()));
-    const QStringList &names = placed.names;
-    if (names.isEmpty())
-        emit notice(u"作业文件夹里没有结果文件\n"_s);
-    else if (folder != m_job.input_folder)
-        emit notice(u"已停止的作业 %1 的结果取回到子文件夹 %2：%3\n"_s.arg(
-            m_job.job_id, folder, names.join(u", "_s)));
-    else
-        emit notice(u"已取回结果到 %1：%2\n"_s.arg(folder, names.join(u", "_s)));
+    // The fetch is still inside its own signal.
+    std::exchange(m_fetch, nullptr)->deleteLater();
+    if (!error.isEmpty())
+        return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(error, where()));
     emit job_step(JobStep::Fetched);
     m_followed.remove(m_job.job_folder);
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
@@ -359,6 +349,15 @@ void ClusterRun::store(const QList<JobFile> &files, const RunEnd &end)
             emit notice(u"ERROR: 无法删除作业文件夹 %1：%2\n"_s.arg(where(), error));
         finish(end);
     });
+}
+
+void ClusterRun::stop_fetch()
+{
+    // Nothing of the fetch stays here; the job's folder on the cluster holds all of it.
+    delete std::exchange(m_fetch, nullptr);
+    emit notice(u"已停止取回结果；作业 %1 的文件夹保留在 %2，仍在跟踪列表中\n"_s.arg(
+        m_job.job_id, where()));
+    fail(u"取回结果已停止，作业文件夹保留在 %1"_s.arg(where()));
 }
 
 void ClusterRun::finish(const RunEnd &end)

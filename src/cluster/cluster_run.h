@@ -11,6 +11,7 @@
 #include <optional>
 
 class FollowedJobStore;
+class ResultFetch;
 struct QueueAnswer;
 
 // One calculation as a Slurm job: the XYZ file (and the input files the command names) go into
@@ -37,11 +38,12 @@ public:
     // Enters the input's folder (the export afterwards names its files relative to it), then
     // submits or takes up the job.
     void start() override;
-    // True from the submission until the job's end has been seen: a stop during the submission
+    // True from the submission until the job's files are back: a stop during the submission
     // cancels the job as soon as it has an id.
     bool child_running() const override;
     // Cancels the job with scancel; asked before the job has an id, cancels it once it has one.
-    // The run then ends as usual, with what the job wrote fetched.
+    // The run then ends as usual, with what the job wrote fetched. Asked while the files come
+    // back, ends the fetch: the job stays followed, its folder on the cluster as it was.
     void stop() override;
 
     // The job as followed; its id is empty until sbatch has taken it.
@@ -73,7 +75,8 @@ private:
     RunEnd job_end(std::optional<int> exit_code, const QString &state) const;
     void show_lines(const QString &text);
     void fetch(const RunEnd &end);
-    void store(const QList<JobFile> &files, const RunEnd &end);
+    void fetched(const QString &error, const RunEnd &end);
+    void stop_fetch();
     void finish(const RunEnd &end);
     void fail(const QString &description);
     QString where() const;
@@ -83,6 +86,7 @@ private:
     QStringList m_command; // empty when taking up an earlier job
     QString m_xyz_file;
     JobHost *m_host = nullptr;
+    ResultFetch *m_fetch = nullptr; // a child, while the job's files come back
     Phase m_phase = Phase::Idle;
     LoginRetries m_retries;
     QTimer m_poll;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "cluster/background_fetch.h"
 #include "cluster/remote_scripts.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // Where Slurm's commands run and the job folders lie: the login node through ssh, or this
-// machine. Each operation answers once through its callback, unless the host is destroyed
-// first. Errors are texts for the user.
+// machine. Each operation answers once through its callback, unless the host (or the fetch
+// that it returned) is destroyed first. Errors are texts for the user.
 class JobHost : public QObject
 {
     Q_OBJECT
@@ -33,12 +35,6 @@ public:
         QString error;
         bool folder_missing = false; // the folder was never made: nothing was submitted
     };
-    struct Fetched
-    {
-        QString error;
-        QList<JobFile> files;
-    };
-
     using QObject::QObject;
 
     virtual void submit(const QString &job_folder, const QList<JobFile> &files,
@@ -54,8 +50,11 @@ public:
         = 0;
     // `done` gets an empty text when scancel took the request.
     virtual void cancel(const QString &job_id, std::function<void(const QString &)> done) = 0;
-    virtual void fetch(const QString &job_folder, const QStringList &skipped,
-        std::function<void(const Fetched &)> done)
+    // Brings every regular file of the job folder except `skipped` into `staging`, an empty
+    // folder here, on a thread of its own; errors name a file as it is called in `shown_folder`.
+    virtual std::unique_ptr<BackgroundFetch> fetch(const QString &job_folder,
+        const QStringList &skipped, const QString &staging, const QString &shown_folder,
+        BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
         = 0;
     virtual void remove(const QString &job_folder, std::function<void(const QString &)> done) = 0;
     // The job folder as the user would look for it, e.g. "user@host:velquin/velquin-…".

@@ -2,6 +2,7 @@
 
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
+#include "cluster/staged_files.h"
 #include "tools/captured_process.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr qint64 copy_piece = 1 << 20;
 
 QString absolute(const QString &job_folder)
 {
@@ -118,27 +121,43 @@ void LocalJobHost::cancel(const QString &job_id, std::function<void(const QStrin
     });
 }
 
-void LocalJobHost::fetch(const QString &job_folder, const QStringList &skipped,
-    std::function<void(const Fetched &)> done)
+std::unique_ptr<BackgroundFetch> LocalJobHost::fetch(const QString &job_folder,
+    const QStringList &skipped, const QString &staging, const QString &shown_folder,
+    BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
 {
-    const QString folder = absolute(job_folder);
-    Fetched fetched;
-    if (!QFileInfo(folder).isDir())
-        fetched.error = folder_missing_text(folder);
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (!fetched.error.isEmpty() || skipped.contains(entry.fileName()))
-            continue;
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            fetched.error = u"无法读取 %1：%2"_s.arg(entry.filePath(), file.errorString());
-        else
-            fetched.files.append({entry.fileName(), file.readAll()});
-    }
-    if (!fetched.error.isEmpty())
-        fetched.files.clear();
-    QTimer::singleShot(0, this, [done, fetched] { done(fetched); });
+    auto work = [folder = absolute(job_folder), skipped, staging, shown_folder](
+                    const std::atomic_bool &stopped,
+                    const BackgroundFetch::Report &report) -> FetchAnswer {
+        if (!QFileInfo(folder).isDir())
+            return {folder_missing_text(folder), {}};
+        QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        entries.removeIf(
+            [&](const QFileInfo &entry) { return skipped.contains(entry.fileName()); });
+        StagedFiles files(staging, shown_folder);
+        qint64 bytes = 0;
+        for (const QFileInfo &entry : std::as_const(entries))
+            bytes += entry.size();
+        files.expect(int(entries.size()), bytes);
+        for (const QFileInfo &entry : std::as_const(entries)) {
+            QFile in(entry.filePath());
+            if (!in.open(QIODevice::ReadOnly))
+                return {u"无法读取 %1：%2"_s.arg(entry.filePath(), in.errorString()), {}};
+            QString why = files.begin(entry.fileName());
+            while (why.isEmpty() && !in.atEnd() && !stopped) {
+                why = files.append(in.read(copy_piece));
+                report(files.progress());
+            }
+            if (why.isEmpty() && in.error() != QFileDevice::NoError)
+                return {u"无法读取 %1：%2"_s.arg(entry.filePath(), in.errorString()), {}};
+            if (why.isEmpty())
+                why = files.end();
+            if (!why.isEmpty())
+                return {why, {}};
+        }
+        return {{}, files.names()};
+    };
+    return std::make_unique<BackgroundFetch>(std::move(work), std::move(progress), std::move(done));
 }
 
 void LocalJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)

@@ -69,15 +69,29 @@ QByteArray fetch_script(
     QByteArray skip_pattern = "''";
     for (const QString &name : skipped)
         skip_pattern += '|' + posix_quote(name);
+    const QByteArray quoted_token = posix_quote(QByteArrayView(token));
     // Names with a line break would break the header lines; xtb writes none.
-    return enter(job_folder) + "for f in * .[!.]* ..?*; do\n"
-        + "  [ -f \"$f\" ] || continue\n"
-          "  case $f in "
+    return enter(job_folder)
+        + "wanted() {\n"
+          "  [ -f \"$1\" ] || return 1\n"
+          "  case $1 in "
         + skip_pattern
-        + ") continue ;; *'\n'*) continue ;; esac\n"
+        + ") return 1 ;; *'\n'*) return 1 ;; esac\n"
+          "}\n"
+          "files=0 bytes=0\n"
+          "for f in * .[!.]* ..?*; do\n"
+          "  wanted \"$f\" || continue\n"
+          "  size=$(wc -c <\"$f\") || exit 6\n"
+          "  files=$((files + 1)) bytes=$((bytes + size))\n"
+          "done\n"
+          "printf '%s files %s %s\\n' "
+        + quoted_token
+        + " $files $bytes\n"
+          "for f in * .[!.]* ..?*; do\n"
+          "  wanted \"$f\" || continue\n"
           "  size=$(wc -c <\"$f\") || exit 6\n"
           "  printf '%s %s %s\\n' "
-        + posix_quote(QByteArrayView(token))
+        + quoted_token
         + " $size \"$f\"\n"
           "  cat \"$f\" || exit 6\n"
           "done\n"
@@ -110,30 +124,4 @@ QMap<QString, QByteArray> answer_sections(const QByteArray &answer, const QByteA
         at = next;
     }
     return sections;
-}
-
-std::optional<QList<JobFile>> parse_fetch_stream(const QByteArray &answer, const QByteArray &token)
-{
-    QList<JobFile> files;
-    const QByteArray header = token + ' ';
-    qsizetype at = answer.indexOf(header);
-    // Whatever start-up files print comes before the first header.
-    if (at < 0)
-        return files;
-    while (at < answer.size()) {
-        if (!answer.mid(at).startsWith(header))
-            return std::nullopt;
-        const qsizetype line_end = answer.indexOf('\n', at);
-        if (line_end < 0)
-            return std::nullopt;
-        const QByteArray line = answer.mid(at + header.size(), line_end - at - header.size());
-        const qsizetype blank = line.indexOf(' ');
-        bool ok = false;
-        const qint64 size = line.left(blank).trimmed().toLongLong(&ok);
-        if (blank < 0 || !ok || size < 0 || line_end + 1 + size > answer.size())
-            return std::nullopt;
-        files.append({QString::fromUtf8(line.mid(blank + 1)), answer.mid(line_end + 1, size)});
-        at = line_end + 1 + size;
-    }
-    return files;
 }

@@ -41,8 +41,9 @@ QByteArray cancel_script(const QString &job_id);
 // working folders).
 QByteArray find_script(const QString &job_folder, const QString &job_name, const QByteArray &token);
 
-// Streams every regular file of the job folder except `skipped`: for each a line
-// "token size name" and then its bytes.
+// Streams every regular file of the job folder except `skipped`: first a line
+// "token files N BYTES" with their number and their bytes in all, then for each a line
+// "token size name" and its bytes (FetchStreamReader reads it).
 QByteArray fetch_script(
     const QString &job_folder, const QStringList &skipped, const QByteArray &token);
 
@@ -51,6 +52,3 @@ QByteArray remove_script(const QString &job_folder);
 // The sections of an answer by name. The last section runs to the end of the answer; the
 // others lose the line end that the next section's header line began with.
 QMap<QString, QByteArray> answer_sections(const QByteArray &answer, const QByteArray &token);
-
-// The files of a fetch answer; nothing when the stream is cut short or malformed.
-std::optional<QList<JobFile>> parse_fetch_stream(const QByteArray &answer, const QByteArray &token);

@@ -1,11 +1,13 @@
 #include "cluster/ssh_job_host.h"
 
+#include "cluster/fetch_stream_reader.h"
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
 #include "tools/captured_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -43,6 +45,55 @@ QByteArray random_token()
 QString ssh_text(const QByteArray &bytes)
 {
     return QString::fromLocal8Bit(bytes).replace(u"\r\n"_s, u"\n"_s).trimmed();
+}
+
+QString login_command_failure(const CapturedRun &run)
+{
+    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
+        .arg(ssh_text(run.error_output));
+}
+
+// Runs ssh on this thread, handing its output to `take` piece by piece as it comes, until ssh
+// ends, `take` refuses a piece, or `stopped` is set; ssh is killed in the last two cases. The
+// run's standard output stays empty.
+CapturedRun stream_from_ssh(const QStringList &arguments, const QByteArray &script,
+    const std::atomic_bool &stopped, const std::function<bool(QByteArrayView)> &take)
+{
+    constexpr int wait_ms = 50;
+    constexpr qint64 piece = 1 << 20;
+    CapturedRun run;
+    QProcess ssh;
+    ssh.start(u"ssh"_s, arguments);
+    if (!ssh.waitForStarted()) {
+        run.start_error = ssh.errorString();
+        return run;
+    }
+    ssh.write(script);
+    ssh.closeWriteChannel();
+    bool taking = true;
+    while (!stopped) {
+        if (ssh.bytesAvailable() > 0) {
+            const QByteArray bytes = ssh.read(piece);
+            if (taking && !take(bytes)) {
+                taking = false;
+                ssh.kill();
+            }
+            continue;
+        }
+        if (ssh.state() == QProcess::NotRunning)
+            break;
+        if (!ssh.waitForReadyRead(wait_ms))
+            ssh.waitForFinished(wait_ms);
+    }
+    if (stopped) {
+        ssh.kill();
+        ssh.waitForFinished();
+        return run;
+    }
+    run.exit_code = ssh.exitStatus() == QProcess::NormalExit ? ssh.exitCode() : -1;
+    run.crashed = ssh.exitStatus() != QProcess::NormalExit;
+    run.error_output = ssh.readAllStandardError();
+    return run;
 }
 
 } // namespace
@@ -93,12 +144,6 @@ void SshJobHost::run(const QByteArray &script,
         [this, done](const CapturedRun &run) { done(ssh_failure(m_profile.login, run), run); });
 }
 
-QString SshJobHost::other_failure(const CapturedRun &run) const
-{
-    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
-        .arg(ssh_text(run.error_output));
-}
-
 void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
     const QStringList &sbatch_arguments, std::function<void(const Submitted &)> done)
 {
@@ -116,7 +161,7 @@ void SshJobHost::submit(const QString &job_folder, const QList<JobFile> &files,
             if (run.exit_code == sbatch_refused_status)
                 return done({{}, sbatch_refused_text(why), false});
             if (run.exit_code != 0)
-                return done({{}, other_failure(run), asked});
+                return done({{}, login_command_failure(run), asked});
             const QByteArray answer = sections.value(u"sbatch"_s);
             const std::optional<QString> id = parse_sbatch_job_id(answer);
             done(id ? Submitted{*id, {}, false} : Submitted{{}, no_job_id_text(answer), false});
@@ -135,7 +180,7 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
             else if (run.exit_code == folder_missing_status)
                 look.error = folder_missing_text(where(job_folder));
             else if (run.exit_code != 0)
-                look.error = other_failure(run);
+                look.error = login_command_failure(run);
             else {
                 const QMap<QString, QByteArray> sections
                     = answer_sections(run.standard_output, m_token);
@@ -158,7 +203,7 @@ void SshJobHost::find(
             if (run.exit_code == folder_missing_status)
                 return done({{}, {}, true});
             if (run.exit_code != 0)
-                return done({{}, other_failure(run), false});
+                return done({{}, login_command_failure(run), false});
             const QMap<QString, QByteArray> sections
                 = answer_sections(run.standard_output, m_token);
             const QString folder = QString::fromUtf8(sections.value(u"folder"_s)).trimmed();
@@ -172,33 +217,49 @@ void SshJobHost::cancel(const QString &job_id, std::function<void(const QString 
     run(cancel_script(job_id), [this, done](const SshFailure &ssh, const CapturedRun &run) {
         if (!ssh.text.isEmpty())
             return done(ssh.text);
-        done(run.exit_code == 0 ? QString() : other_failure(run));
+        done(run.exit_code == 0 ? QString() : login_command_failure(run));
     });
 }
 
-void SshJobHost::fetch(const QString &job_folder, const QStringList &skipped,
-    std::function<void(const Fetched &)> done)
+std::unique_ptr<BackgroundFetch> SshJobHost::fetch(const QString &job_folder,
+    const QStringList &skipped, const QString &staging, const QString &shown_folder,
+    BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
 {
-    run(fetch_script(job_folder, skipped, m_token),
-        [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
-            if (!ssh.text.isEmpty())
-                return done({ssh.text, {}});
-            if (run.exit_code == folder_missing_status)
-                return done({folder_missing_text(where(job_folder)), {}});
-            if (run.exit_code != 0)
-                return done({other_failure(run), {}});
-            const std::optional<QList<JobFile>> files
-                = parse_fetch_stream(run.standard_output, m_token);
-            if (!files)
-                return done({u"从登录节点收到的文件不完整。"_s, {}});
-            done({{}, *files});
-        });
+    const QByteArray script = fetch_script(job_folder, skipped, m_token);
+    auto work = [profile = m_profile, script, token = m_token, staging, shown_folder,
+                    where = where(job_folder)](const std::atomic_bool &stopped,
+                    const BackgroundFetch::Report &report) -> FetchAnswer {
+        StagedFiles files(staging, shown_folder);
+        FetchStreamReader reader(token, files);
+        const CapturedRun run = stream_from_ssh(
+            ssh_arguments(profile, control_folder()), script, stopped, [&](QByteArrayView bytes) {
+                const bool whole = reader.feed(bytes);
+                report(files.progress());
+                return whole;
+            });
+        const SshFailure ssh = ssh_failure(profile.login, run);
+        if (!ssh.text.isEmpty())
+            return {ssh.text, {}};
+        if (run.exit_code == folder_missing_status)
+            return {folder_missing_text(where), {}};
+        // A file that could not be written here ends the stream early: its reason comes first.
+        if (!reader.error().isEmpty())
+            return {reader.error(), {}};
+        if (run.exit_code != 0)
+            return {login_command_failure(run), {}};
+        if (!reader.finish())
+            return {reader.error(), {}};
+        return {{}, files.names()};
+    };
+    return std::make_unique<BackgroundFetch>(std::move(work), std::move(progress), std::move(done));
 }
 
 void SshJobHost::remove(const QString &job_folder, std::function<void(const QString &)> done)
 {
     run(remove_script(job_folder), [this, done](const SshFailure &ssh, const CapturedRun &run) {
-        done(!ssh.text.isEmpty() ? ssh.text : run.exit_code == 0 ? QString() : other_failure(run));
+        done(!ssh.text.isEmpty()     ? ssh.text
+                : run.exit_code == 0 ? QString()
+                                     : login_command_failure(run));
     });
 }
 

@@ -34,8 +34,9 @@ public:
     void find(const QString &job_folder, const QString &job_name,
         std::function<void(const Found &)> done) override;
     void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
-    void fetch(const QString &job_folder, const QStringList &skipped,
-        std::function<void(const Fetched &)> done) override;
+    std::unique_ptr<BackgroundFetch> fetch(const QString &job_folder, const QStringList &skipped,
+        const QString &staging, const QString &shown_folder, BackgroundFetch::Report progress,
+        std::function<void(const FetchAnswer &)> done) override;
     void remove(const QString &job_folder, std::function<void(const QString &)> done) override;
     QString where(const QString &job_folder) const override;
 
@@ -43,7 +44,6 @@ private:
     // Runs a script on the login node; `done` gets how ssh itself failed, if it did, and the run.
     void run(const QByteArray &script,
         std::function<void(const SshFailure &ssh, const CapturedRun &run)> done);
-    QString other_failure(const CapturedRun &run) const;
 
     ClusterProfile m_profile;
     QByteArray m_token;

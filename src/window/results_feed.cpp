@@ -34,6 +34,7 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
             m_results.on_event(event);
             progress.on_event(event);
         });
+    connect(&session, &CalculationSession::fetch_progress, &progress, &RunProgress::on_fetch);
     connect(&session, &CalculationSession::frames, this,
         [this, &progress](const QList<XyzFrame> &frames, int first_index, const QString &path) {
             m_results.on_md_frames(frames, first_index, path);

@@ -22,6 +22,13 @@ RunProgress::Clock steady_clock()
     return [timer] { return timer->elapsed(); };
 }
 
+// "83 MB", with a decimal below ten.
+QString megabytes(qint64 bytes)
+{
+    const double mb = double(bytes) / 1e6;
+    return QString::number(mb, 'f', mb < 10 ? 1 : 0) + u" MB"_s;
+}
+
 } // namespace
 
 QString duration_text(double seconds)
@@ -103,10 +110,14 @@ QString RunProgress::text() const
     if (const auto *estimate = std::get_if<HessianEstimate>(&m_told))
         return u"计算 Hessian 中：xtb 估计需要 "_s + QString::number(estimate->wall_minutes, 'f', 2)
             + u" 分钟"_s;
+    if (const auto *fetch = std::get_if<FetchProgress>(&m_told))
+        return u"取回结果：%1/%2 个文件，%3 / %4"_s.arg(fetch->files_done)
+            .arg(fetch->files)
+            .arg(megabytes(fetch->bytes_done), megabytes(fetch->bytes));
     return {};
 }
 
-int RunProgress::md_per_mille() const
+int RunProgress::per_mille() const
 {
     return m_bar->isHidden() ? -1 : m_bar->value();
 }
@@ -146,6 +157,16 @@ void RunProgress::on_event(const XtbEvent &event)
     }
 }
 
+void RunProgress::on_fetch(const FetchProgress &progress)
+{
+    m_bar->setAccessibleName(u"取回进度"_s);
+    m_bar->setValue(progress.bytes > 0
+            ? int(std::lround(double(progress.bytes_done) / double(progress.bytes) * 1000))
+            : 0);
+    m_bar->show();
+    tell(progress);
+}
+
 void RunProgress::on_md_frame(int index)
 {
     md_reached(m_md.frame_ps(index));
@@ -163,6 +184,7 @@ void RunProgress::md_reached(double time_ps)
         m_pace_start_ms = now;
     }
     m_reached_ps = time_ps;
+    m_bar->setAccessibleName(u"MD 进度"_s);
     m_bar->setValue(int(std::lround(std::min(time_ps / m_md.total_ps, 1.0) * 1000)));
     m_bar->show();
 

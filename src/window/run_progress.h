@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calculation_run.h"
 #include "calc/xtb_output.h"
 
 #include <QTimer>
@@ -13,8 +14,9 @@ class QProgressBar;
 
 // How far a running xtb has come: for MD the simulated time against the total with the time
 // left at the pace so far, for an optimisation the cycle and the last gradient norm against the
-// threshold, for a Hessian xtb's own estimate. Shown from begin() until finish(). Cycles can come
-// thousands a second: the label shows the latest at once and then at most ten times a second.
+// threshold, for a Hessian xtb's own estimate, and then for a cluster job the files and bytes
+// fetched. Shown from begin() until finish(). Cycles can come thousands a second: the label
+// shows the latest at once and then at most ten times a second.
 class RunProgress final : public QWidget
 {
     Q_OBJECT
@@ -28,14 +30,15 @@ public:
     void begin();
     void finish();
     void on_event(const XtbEvent &event);
+    void on_fetch(const FetchProgress &progress);
     // The frames of xtb.trj tell the MD's time far more often than its lines do: frame
     // `index` (from 0) has been written.
     void on_md_frame(int index);
 
     // What the progress tells as it stands; the label shows it within a tenth of a second.
     QString text() const;
-    // Per mille of the MD done; -1 when no bar is shown.
-    int md_per_mille() const;
+    // Per mille of the MD, or of the bytes fetched; -1 when no bar is shown.
+    int per_mille() const;
 
 private:
     // The MD's simulated time, and the time left when the pace is known.
@@ -46,7 +49,8 @@ private:
     };
 
     // What the label tells, kept as values and put into words only when it is shown.
-    using Told = std::variant<std::monostate, OptimisationCycle, MdReached, HessianEstimate>;
+    using Told = std::variant<std::monostate, OptimisationCycle, MdReached, HessianEstimate,
+        FetchProgress>;
 
     void md_reached(double time_ps);
     void tell(const Told &told);

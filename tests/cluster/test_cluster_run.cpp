@@ -169,8 +169,9 @@ private slots:
         scancel(id);
         QVERIFY(ended);
 
-        // The cancel failed and says so; the job was never seen to end, so it stays followed.
-        QCOMPARE(watched.end().kind, RunEnd::Kind::Failed);
+        // The cancel failed and says so; the job was never seen to end, so it is neither failed
+        // nor done, and stays followed.
+        QCOMPARE(watched.end().kind, RunEnd::Kind::OutOfReach);
         QVERIFY2(watched.notices.contains(u"ERROR: 取消作业 %1 失败：无法连接登录节点 "_s.arg(id)),
             qPrintable(watched.notices));
         QVERIFY(watched.notices.endsWith(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s));
@@ -514,6 +515,77 @@ private slots:
         scancel(id);
         m_followed.remove(jobs[0].job_folder);
         QDir(fact("LOGIN_HOME") + u'/' + jobs[0].job_folder).removeRecursively();
+    }
+
+    // A job's large results on their way back: the progress tells files and bytes, a stop ends
+    // the fetch and leaves nothing here but keeps the job and its folder, and the next fetch
+    // brings every byte into the stopped job's subfolder.
+    void a_fetch_stopped_midway_keeps_the_job_data()
+    {
+        QTest::addColumn<bool>("through_ssh");
+        QTest::newRow("through ssh") << true;
+        QTest::newRow("this machine as login node") << false;
+    }
+    void a_fetch_stopped_midway_keeps_the_job()
+    {
+        QFETCH(bool, through_ssh);
+        constexpr qint64 trajectory_bytes = 64 << 20;
+        FollowedJob job;
+        job.profile = through_ssh ? ssh_profile() : local_profile();
+        job.job_id = u"999999999"_s; // one that Slurm no longer knows
+        job.job_folder = remote_folder_path(job.profile) + u'/'
+            + job_folder_name(QDateTime::currentDateTime(), 7);
+        job.input_folder = input_folder(water(u"md"_s));
+        job.uploaded = {u"water.xyz"_s};
+        const QString remote
+            = job.profile.local_login ? job.job_folder : fact("LOGIN_HOME") + u'/' + job.job_folder;
+        QVERIFY(QDir().mkpath(remote));
+        QVERIFY(write_file(remote + u"/water.xyz"_s, "3\n\n"));
+        QVERIFY(write_file(remote + u"/xtbopt.log"_s, "a frame\n"));
+        QFile trajectory(remote + u"/xtb.trj"_s);
+        QVERIFY(trajectory.open(QIODevice::WriteOnly) && trajectory.resize(trajectory_bytes));
+        trajectory.close();
+        if (through_ssh)
+            QCOMPARE(QProcess::execute(u"chown"_s,
+                         {u"-R"_s, fact("LOGIN_USER"), fact("LOGIN_HOME") + u"/velquin jobs"_s}),
+                0);
+        m_followed.add(job);
+
+        QList<FetchProgress> seen;
+        {
+            ClusterRun run(job, m_followed);
+            Watched watched(run);
+            connect(&run, &ClusterRun::fetch_progress, &run, [&](const FetchProgress &now) {
+                seen << now;
+                if (now.bytes_done > 0 && now.bytes_done < now.bytes)
+                    run.stop();
+            });
+            run.start();
+            QVERIFY(watched.wait_end());
+            QCOMPARE(watched.end().kind, RunEnd::Kind::Failed);
+            QVERIFY2(watched.notices.contains(u"已停止取回结果；作业 999999999 的文件夹保留在 "_s),
+                qPrintable(watched.notices));
+        }
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last().files, 2);
+        QCOMPARE(seen.last().bytes, trajectory_bytes + 8);
+        QCOMPARE(QDir(job.input_folder)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"water.xyz"_s});
+        QCOMPARE(QFileInfo(remote + u"/xtb.trj"_s).size(), trajectory_bytes);
+        const QList<FollowedJob> kept = followed();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().stop_requested);
+
+        ClusterRun again(kept.first(), m_followed);
+        Watched watched(again);
+        again.start();
+        QVERIFY(watched.wait_end());
+        const QString beside = job.input_folder + u'/' + QFileInfo(job.job_folder).fileName();
+        QCOMPARE(QFileInfo(beside + u"/xtb.trj"_s).size(), trajectory_bytes);
+        QCOMPARE(read_all(beside + u"/xtbopt.log"_s), "a frame\n");
+        QVERIFY(!QFileInfo::exists(remote));
+        QVERIFY(followed().isEmpty());
     }
 
     void an_abandoned_run_is_taken_up_again_from_the_followed_list()

@@ -1,3 +1,4 @@
+#include "cluster/fetch_stream_reader.h"
 #include "cluster/job_folder.h"
 #include "cluster/remote_scripts.h"
 #include "support/fake_program.h"
@@ -98,31 +99,63 @@ private slots:
     void fetch_stream_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two files") << QByteArray(token + " 3 a b\nxyz" + token + " 0 .c\n") << true
-                                   << QStringList{u"a b"_s, u".c"_s};
+        const QByteArray two = token + " files 2 3\n";
+        const QString cut = u"从登录节点收到的文件不完整。"_s;
+        QTest::newRow("two files") << QByteArray(two + token + " 3 a b\nxyz" + token + " 0 .c\n")
+                                   << QString() << QStringList{u"a b"_s, u".c"_s};
         QTest::newRow("noise first")
-            << QByteArray("hello\n" + token + " 2 a\n\n\n") << true << QStringList{u"a"_s};
-        QTest::newRow("empty folder") << QByteArray() << true << QStringList();
-        QTest::newRow("cut short") << QByteArray(token + " 10 a\nxyz") << false << QStringList();
+            << QByteArray("hello\n" + token + " files 1 2\n" + token + " 2 a\n\n\n") << QString()
+            << QStringList{u"a"_s};
+        QTest::newRow("empty folder")
+            << QByteArray(token + " files 0 0\n") << QString() << QStringList();
+        QTest::newRow("nothing") << QByteArray() << cut << QStringList();
+        QTest::newRow("cut short")
+            << QByteArray(two + token + " 10 a\nxyz") << cut << QStringList();
+        QTest::newRow("a file missing")
+            << QByteArray(two + token + " 3 a\nxyz") << cut << QStringList();
         QTest::newRow("size not a number")
-            << QByteArray(token + " x a\nxyz") << false << QStringList();
+            << QByteArray(two + token + " x a\nxyz") << cut << QStringList();
         QTest::newRow("bytes after the last file")
-            << QByteArray(token + " 1 a\nxyz") << false << QStringList();
+            << QByteArray(token + " files 1 1\n" + token + " 1 a\nxyz") << cut << QStringList();
+        QTest::newRow("a name that leaves the folder")
+            << QByteArray(token + " files 1 1\n" + token + " 1 ../a\nx")
+            << u"无法写入 "_s + QDir::toNativeSeparators(u"shown/../a"_s) + u"：不是单纯的文件名"_s
+            << QStringList();
     }
 
+    // Whole, and in pieces of one byte: where the pieces end never matters.
     void fetch_stream()
     {
         QFETCH(QByteArray, answer);
-        QFETCH(bool, whole);
+        QFETCH(QString, error);
         QFETCH(QStringList, names);
-        const std::optional<QList<JobFile>> files = parse_fetch_stream(answer, token);
-        QCOMPARE(files.has_value(), whole);
-        QStringList got;
-        for (const JobFile &file : files.value_or(QList<JobFile>()))
-            got << file.name;
-        QCOMPARE(got, names);
+        for (const qsizetype piece : {answer.size() + 1, qsizetype(1)}) {
+            QTemporaryDir staging;
+            StagedFiles files(staging.path(), u"shown"_s);
+            FetchStreamReader reader(token, files);
+            bool whole = true;
+            for (qsizetype at = 0; at < answer.size() && whole; at += piece)
+                whole = reader.feed(
+                    QByteArrayView(answer).sliced(at, std::min(piece, answer.size() - at)));
+            if (whole)
+                reader.finish();
+            QCOMPARE(reader.error(), error);
+            if (error.isEmpty())
+                QCOMPARE(files.names(), names);
+        }
+        QTemporaryDir staging;
+        StagedFiles files(staging.path(), u"shown"_s);
+        FetchStreamReader reader(token, files);
+        QVERIFY(reader.feed(
+            QByteArray(token + " files 2 5\n" + token + " 3 a\nxyz" + token + " 2 b\nuv")));
+        QVERIFY(reader.finish());
+        QCOMPARE(read_all(staging.filePath(u"a"_s)), "xyz");
+        QCOMPARE(read_all(staging.filePath(u"b"_s)), "uv");
+        QCOMPARE(files.progress().files_done, 2);
+        QCOMPARE(files.progress().bytes_done, 5);
+        QCOMPARE(files.progress().bytes, 5);
     }
 
     // The scripts run by a real sh over a real folder, as on a login node.
@@ -146,13 +179,15 @@ private slots:
                          job_bookkeeping_files() + QStringList{u"$(touch pwned)'x.xyz"_s}, token),
                 home.path(), &exit_code);
         QCOMPARE(exit_code, 0);
-        const std::optional<QList<JobFile>> files = parse_fetch_stream(answer, token);
-        QVERIFY(files);
-        QMap<QString, QByteArray> got;
-        for (const JobFile &file : *files)
-            got.insert(file.name, file.bytes);
-        QCOMPARE(got.keys(), (QStringList{u".xtboptok"_s, u"wbo"_s, u"xtbopt.xyz"_s}));
-        QCOMPARE(got.value(u"wbo"_s), binary);
+        QTemporaryDir staging;
+        StagedFiles files(staging.path(), folder);
+        FetchStreamReader reader(token, files);
+        QVERIFY(reader.feed(answer));
+        QVERIFY2(reader.finish(), qPrintable(reader.error()));
+        QCOMPARE(files.names(), (QStringList{u"wbo"_s, u"xtbopt.xyz"_s, u".xtboptok"_s}));
+        QCOMPARE(files.progress().files, 3);
+        QCOMPARE(files.progress().bytes, 11 + 9);
+        QCOMPARE(read_all(staging.filePath(u"wbo"_s)), binary);
         QVERIFY(!QFile::exists(home.filePath(u"pwned"_s)));
         QVERIFY(!QFile::exists(folder + u"/pwned"_s));
 

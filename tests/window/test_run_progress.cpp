@@ -70,7 +70,7 @@ private slots:
         }
 
         QTEST(progress.text(), "text");
-        QTEST(progress.md_per_mille(), "per_mille");
+        QTEST(progress.per_mille(), "per_mille");
     }
 
     void frames_move_the_md_on()
@@ -84,10 +84,10 @@ private slots:
         progress.on_md_frame(10);
         // A frame is 12 steps of 4 fs: frame 10 is at 0.48 ps.
         QCOMPARE(progress.text(), u"MD 已模拟 0.48 / 2.00 ps · 约剩 6 秒"_s);
-        QCOMPARE(progress.md_per_mille(), 240);
+        QCOMPARE(progress.per_mille(), 240);
         // A line read after a later frame does not move the bar back.
         progress.on_event(at_ps(0, 0));
-        QCOMPARE(progress.md_per_mille(), 240);
+        QCOMPARE(progress.per_mille(), 240);
     }
 
     void shown_only_while_xtb_runs()
