@@ -2,14 +2,16 @@
 // run through the real window: how fast a flood of output reaches the pane, how long the window
 // stops responding meanwhile, the memory it takes, what the output reader and the live chart add
 // to a flood, how long the chart holds the window up, what the window adds to a real xtb run,
-// and the memory a long MD trajectory takes and how fast its frames are scrubbed through.
+// the memory a long MD trajectory takes and how fast its frames are scrubbed through, and how
+// fast a cluster job's files come back through ssh while the window stays free.
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
 // Names given on the command line (structure, streaming, parser, reader, chart, real, history,
-// trajectory) measure those figures only.
+// trajectory, fetch) measure those figures only.
 #include "fake_lines.h"
 #include "fake_optimisation.h"
+#include "fetch_bench.h"
 #include "history_bench.h"
 #include "parser_bench.h"
 #include "reader_bench.h"
@@ -39,6 +41,9 @@ constexpr int history_listed_runs = 10000;
 constexpr int history_few_runs = 10;
 constexpr int history_open_pairs = 11;
 constexpr int history_memory_pairs = 5;
+constexpr int fetch_small_files = 100;
+constexpr qint64 fetch_bytes = 200'000'000;
+constexpr int fetch_pairs = 5;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -223,6 +228,23 @@ int main(int argc, char *argv[])
             << fixed(memory->with_ms, 0) << " MB / with " << history_few_runs << " runs "
             << fixed(memory->without_ms, 0)
             << " MB; the list scrolled to its end, each a program of its own\n";
+        out.flush();
+    }
+
+    if (wanted(u"fetch"_s)) {
+        QString failure;
+        const std::optional<FetchBench> fetch = bench_fetch(QStringLiteral(VELQUIN_CLUSTER_RUN),
+            fetch_small_files, fetch_bytes, fetch_pairs, failure);
+        if (!fetch) {
+            out << "fetch: " << failure << '\n';
+            return 1;
+        }
+        out << "fetch: " << describe(fetch->ratio, 2, u"at most 1.5"_s) << " a job folder of "
+            << fetch->files << " files, " << fixed(fetch->bytes / 1e6, 0)
+            << " MB, fetched through the test sshd " << fixed(fetch->ratio.with_ms, 0)
+            << " ms / ssh … cat of the same bytes " << fixed(fetch->ratio.without_ms, 0)
+            << " ms; the window's longest stall " << fixed(fetch->longest_stall_ms, 1)
+            << " ms (target under 100 ms)\n";
     }
     return status;
 }
