@@ -7,6 +7,11 @@ namespace {
 // Far longer than any header line; a longer one means the stream is not what it should be.
 constexpr qsizetype longest_header = 64 * 1024;
 
+QString cut_short()
+{
+    return u"从登录节点收到的文件不完整。"_s;
+}
+
 } // namespace
 
 FetchStreamReader::FetchStreamReader(QByteArray token, StagedFiles &files)
@@ -18,6 +23,8 @@ bool FetchStreamReader::feed(QByteArrayView bytes)
 {
     while (!bytes.isEmpty() && m_error.isEmpty()) {
         if (m_expect == Expect::Body) {
+            if (m_current >= m_listed.size())
+                return fail(cut_short()); // bytes after the last file
             const qsizetype taken = qsizetype(std::min<qint64>(m_left, bytes.size()));
             if (const QString why = m_files.append(bytes.first(taken)); !why.isEmpty())
                 return fail(why);
@@ -26,7 +33,8 @@ bool FetchStreamReader::feed(QByteArrayView bytes)
             if (m_left == 0) {
                 if (const QString why = m_files.end(); !why.isEmpty())
                     return fail(why);
-                m_expect = Expect::Header;
+                ++m_current;
+                next_file();
             }
             continue;
         }
@@ -43,59 +51,58 @@ bool FetchStreamReader::feed(QByteArrayView bytes)
             m_line.remove(0, at);
             m_expect = Expect::Header;
         }
-        if (!m_line.startsWith(m_header.first(std::min(m_line.size(), m_header.size()))))
-            return fail(u"从登录节点收到的文件不完整。"_s);
-        if (m_line.size() > longest_header)
-            return fail(u"从登录节点收到的文件不完整。"_s);
+        if (!m_line.startsWith(m_header.first(std::min(m_line.size(), m_header.size())))
+            || m_line.size() > longest_header)
+            return fail(cut_short());
         if (!m_line.endsWith('\n'))
             continue;
         const QByteArray line = m_line.sliced(m_header.size(), m_line.size() - m_header.size() - 1);
         m_line.clear();
         if (!read_header(line))
-            return fail(u"从登录节点收到的文件不完整。"_s);
+            return fail(cut_short());
     }
     return m_error.isEmpty();
 }
 
 bool FetchStreamReader::read_header(const QByteArray &line)
 {
-    const QList<QByteArray> words = line.split(' ');
-    bool ok = false;
-    if (!m_listed) {
-        // The list comes first: how many files and bytes follow.
-        if (words.size() != 3 || words[0] != "files")
-            return false;
-        bool bytes_ok = false;
-        const int files = words[1].toInt(&ok);
-        const qint64 bytes = words[2].toLongLong(&bytes_ok);
-        if (!ok || !bytes_ok || files < 0 || bytes < 0)
-            return false;
-        m_files.expect(files, bytes);
-        m_listed = true;
-        return true;
+    if (line == "data") {
+        qint64 bytes = 0;
+        for (const Listed &file : std::as_const(m_listed))
+            bytes += file.size;
+        m_files.expect(int(m_listed.size()), bytes);
+        m_expect = Expect::Body;
+        m_current = 0;
+        return next_file();
     }
     const qsizetype blank = line.indexOf(' ');
-    m_left = line.left(blank).toLongLong(&ok);
-    if (blank < 0 || !ok || m_left < 0)
+    bool ok = false;
+    const qint64 size = line.left(blank).toLongLong(&ok);
+    if (blank < 0 || !ok || size < 0)
         return false;
-    // A write that fails is the first error, which a malformed stream's text does not replace.
-    if (const QString why = m_files.begin(QString::fromUtf8(line.sliced(blank + 1)));
-        !why.isEmpty())
-        return fail(why);
-    if (m_left > 0) {
-        m_expect = Expect::Body;
-        return true;
+    m_listed.append({QString::fromUtf8(line.sliced(blank + 1)), size});
+    return true;
+}
+
+bool FetchStreamReader::next_file()
+{
+    for (; m_current < m_listed.size(); ++m_current) {
+        // A write that fails is the first error, which a malformed stream's text does not replace.
+        if (const QString why = m_files.begin(m_listed[m_current].name); !why.isEmpty())
+            return fail(why);
+        m_left = m_listed[m_current].size;
+        if (m_left > 0)
+            return true;
+        if (const QString why = m_files.end(); !why.isEmpty())
+            return fail(why);
     }
-    const QString why = m_files.end();
-    return why.isEmpty() || fail(why);
+    return true;
 }
 
 bool FetchStreamReader::finish()
 {
-    if (m_error.isEmpty()
-        && (!m_listed || m_expect != Expect::Header || !m_line.isEmpty()
-            || m_files.progress().files_done != m_files.progress().files))
-        fail(u"从登录节点收到的文件不完整。"_s);
+    if (m_error.isEmpty() && (m_expect != Expect::Body || m_current < m_listed.size()))
+        fail(cut_short());
     return m_error.isEmpty();
 }
 

@@ -70,7 +70,9 @@ QByteArray fetch_script(
     for (const QString &name : skipped)
         skip_pattern += '|' + posix_quote(name);
     const QByteArray quoted_token = posix_quote(QByteArrayView(token));
-    // Names with a line break would break the header lines; xtb writes none.
+    // Two programs in all, whatever the number of files: one wc for the sizes and one cat for the
+    // bytes, since starting a program per file costs more than the bytes of a hundred small files.
+    // Names with a line break would break wc's lines and the header lines; xtb writes none.
     return enter(job_folder)
         + "wanted() {\n"
           "  [ -f \"$1\" ] || return 1\n"
@@ -78,23 +80,25 @@ QByteArray fetch_script(
         + skip_pattern
         + ") return 1 ;; *'\n'*) return 1 ;; esac\n"
           "}\n"
-          "files=0 bytes=0\n"
+          "set --\n"
           "for f in * .[!.]* ..?*; do\n"
-          "  wanted \"$f\" || continue\n"
-          "  size=$(wc -c <\"$f\") || exit 6\n"
-          "  files=$((files + 1)) bytes=$((bytes + size))\n"
+          "  if wanted \"$f\"; then set -- \"$@\" \"$f\"; fi\n"
           "done\n"
-          "printf '%s files %s %s\\n' "
+          "if [ $# -gt 0 ]; then\n"
+          "  sizes=$(wc -c -- \"$@\" </dev/null) || exit 6\n"
+          "  printf '%s\\n' \"$sizes\" | {\n"
+          "    for f; do\n"
+          "      read -r size rest || exit 6\n"
+          "      printf '%s %s %s\\n' "
         + quoted_token
-        + " $files $bytes\n"
-          "for f in * .[!.]* ..?*; do\n"
-          "  wanted \"$f\" || continue\n"
-          "  size=$(wc -c <\"$f\") || exit 6\n"
-          "  printf '%s %s %s\\n' "
+        + " \"$size\" \"$f\"\n"
+          "    done\n"
+          "  } || exit 6\n"
+          "fi\n"
+          "printf '%s data\\n' "
         + quoted_token
-        + " $size \"$f\"\n"
-          "  cat \"$f\" || exit 6\n"
-          "done\n"
+        + "\n"
+          "if [ $# -gt 0 ]; then cat -- \"$@\" </dev/null || exit 6; fi\n"
           "exit 0\n";
 }
 

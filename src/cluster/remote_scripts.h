@@ -41,9 +41,9 @@ QByteArray cancel_script(const QString &job_id);
 // working folders).
 QByteArray find_script(const QString &job_folder, const QString &job_name, const QByteArray &token);
 
-// Streams every regular file of the job folder except `skipped`: first a line
-// "token files N BYTES" with their number and their bytes in all, then for each a line
-// "token size name" and its bytes (FetchStreamReader reads it).
+// Streams every regular file of the job folder except `skipped`: for each a line
+// "token size name", then a line "token data" and then the files' bytes one after another, in
+// the order of the lines (FetchStreamReader reads it).
 QByteArray fetch_script(
     const QString &job_folder, const QStringList &skipped, const QByteArray &token);
 

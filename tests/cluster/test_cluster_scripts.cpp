@@ -101,26 +101,24 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("names");
-        const QByteArray two = token + " files 2 3\n";
+        const QByteArray data = token + " data\n";
         const QString cut = u"从登录节点收到的文件不完整。"_s;
-        QTest::newRow("two files") << QByteArray(two + token + " 3 a b\nxyz" + token + " 0 .c\n")
-                                   << QString() << QStringList{u"a b"_s, u".c"_s};
-        QTest::newRow("noise first")
-            << QByteArray("hello\n" + token + " files 1 2\n" + token + " 2 a\n\n\n") << QString()
-            << QStringList{u"a"_s};
-        QTest::newRow("empty folder")
-            << QByteArray(token + " files 0 0\n") << QString() << QStringList();
+        QTest::newRow("two files")
+            << QByteArray(token + " 3 a b\n" + token + " 0 .c\n" + data + "xyz") << QString()
+            << QStringList{u"a b"_s, u".c"_s};
+        QTest::newRow("noise first") << QByteArray("hello\n" + token + " 2 a\n" + data + "\n\n")
+                                     << QString() << QStringList{u"a"_s};
+        QTest::newRow("empty folder") << data << QString() << QStringList();
         QTest::newRow("nothing") << QByteArray() << cut << QStringList();
         QTest::newRow("cut short")
-            << QByteArray(two + token + " 10 a\nxyz") << cut << QStringList();
-        QTest::newRow("a file missing")
-            << QByteArray(two + token + " 3 a\nxyz") << cut << QStringList();
+            << QByteArray(token + " 10 a\n" + data + "xyz") << cut << QStringList();
+        QTest::newRow("no data line") << QByteArray(token + " 0 a\n") << cut << QStringList();
         QTest::newRow("size not a number")
-            << QByteArray(two + token + " x a\nxyz") << cut << QStringList();
+            << QByteArray(token + " x a\n" + data + "xyz") << cut << QStringList();
         QTest::newRow("bytes after the last file")
-            << QByteArray(token + " files 1 1\n" + token + " 1 a\nxyz") << cut << QStringList();
+            << QByteArray(token + " 1 a\n" + data + "xyz") << cut << QStringList();
         QTest::newRow("a name that leaves the folder")
-            << QByteArray(token + " files 1 1\n" + token + " 1 ../a\nx")
+            << QByteArray(token + " 1 ../a\n" + data + "x")
             << u"无法写入 "_s + QDir::toNativeSeparators(u"shown/../a"_s) + u"：不是单纯的文件名"_s
             << QStringList();
     }
@@ -148,8 +146,8 @@ private slots:
         QTemporaryDir staging;
         StagedFiles files(staging.path(), u"shown"_s);
         FetchStreamReader reader(token, files);
-        QVERIFY(reader.feed(
-            QByteArray(token + " files 2 5\n" + token + " 3 a\nxyz" + token + " 2 b\nuv")));
+        QVERIFY(
+            reader.feed(QByteArray(token + " 3 a\n" + token + " 2 b\n" + token + " data\nxyzuv")));
         QVERIFY(reader.finish());
         QCOMPARE(read_all(staging.filePath(u"a"_s)), "xyz");
         QCOMPARE(read_all(staging.filePath(u"b"_s)), "uv");

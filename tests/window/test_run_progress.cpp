@@ -90,6 +90,31 @@ private slots:
         QCOMPARE(progress.per_mille(), 240);
     }
 
+    // A cluster job's files on their way back, after its MD: files and bytes, the bar by bytes.
+    void follows_the_fetch_data()
+    {
+        QTest::addColumn<FetchProgress>("fetch");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("per_mille");
+        QTest::newRow("midway") << FetchProgress{12, 105, 83'000'000, 120'000'000}
+                                << u"取回结果：12/105 个文件，83 MB / 120 MB"_s << 692;
+        QTest::newRow("small files") << FetchProgress{1, 3, 20'000, 2'500'000}
+                                     << u"取回结果：1/3 个文件，0.0 MB / 2.5 MB"_s << 8;
+        QTest::newRow("an empty folder")
+            << FetchProgress{0, 0, 0, 0} << u"取回结果：0/0 个文件，0.0 MB / 0.0 MB"_s << 0;
+    }
+    void follows_the_fetch()
+    {
+        QFETCH(FetchProgress, fetch);
+        RunProgress progress;
+        progress.begin();
+        progress.on_event(water_md);
+        progress.on_event(at_ps(0, 0));
+        progress.on_fetch(fetch);
+        QTEST(progress.text(), "text");
+        QTEST(progress.per_mille(), "per_mille");
+    }
+
     void shown_only_while_xtb_runs()
     {
         RunProgress progress;
