@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 CalculationRun *LocalRuns::create(
     const QString &, const QStringList &command, const QString &xyz_file, QObject *parent)
 {
-    return new XtbRun(command, xyz_file,
-        xtb_environment(
-            QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s)),
-        parent);
+    QProcessEnvironment environment = xtb_environment(
+        QProcessEnvironment::systemEnvironment(), QStandardPaths::findExecutable(u"xtb"_s));
+    if (m_threads > 0)
+        environment.insert(u"OMP_NUM_THREADS"_s, QString::number(m_threads));
+    return new XtbRun(command, xyz_file, environment, parent);
 }
 
 CalculationRun *LocalRuns::take_up(const QString &job_folder, QObject *parent)

@@ -24,7 +24,16 @@ public:
 class LocalRuns final : public RunFactory
 {
 public:
+    // `threads`: OpenMP threads for each xtb, for runs that share the cores; 0 leaves the
+    // user's setting.
+    explicit LocalRuns(int threads = 0)
+        : m_threads(threads)
+    { }
+
     CalculationRun *create(const QString &place, const QStringList &command,
         const QString &xyz_file, QObject *parent) override;
     CalculationRun *take_up(const QString &job_folder, QObject *parent) override;
+
+private:
+    int m_threads;
 };
