@@ -16,8 +16,8 @@ namespace {
 BatchMolecule batch_molecule(const QString &folder, int number, const QString &name,
     const QByteArray &xyz, const QString &refusal = {})
 {
-    BatchMolecule molecule{number, name,
-        QDir(folder).filePath(QString::number(number) + u'_' + name), {}, refusal};
+    BatchMolecule molecule{
+        number, name, QDir(folder).filePath(QString::number(number) + u'_' + name), {}, refusal};
     QDir().mkpath(molecule.folder);
     molecule.xyz_file = molecule.folder + u'/' + name + u".xyz"_s;
     write_file(molecule.xyz_file, xyz);
