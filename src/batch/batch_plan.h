@@ -11,6 +11,8 @@ struct BatchMolecule
     QString folder; // absolute: <batch folder>/<NNN>_<safe name>
     QString xyz_file; // absolute: <folder>/<safe name>.xyz, holding only this molecule
     QString refusal; // why this molecule cannot run (e.g. obabel could not build it); else empty
+
+    friend bool operator==(const BatchMolecule &, const BatchMolecule &) = default;
 };
 
 // The molecules of a set, made ready on disk.

@@ -56,6 +56,19 @@ const QList<QStringList> &steps()
             // A job the user stopped: its cancel may not have reached Slurm yet.
             u"ALTER TABLE followed_jobs ADD COLUMN stop_requested INTEGER NOT NULL DEFAULT 0"_s,
         },
+        {
+            // A batch and its molecules, each molecule's state kept as it changes, so that a
+            // batch cut short goes on where it stood. Its runs name it in runs.batch_id.
+            u"CREATE TABLE batches ("
+            "  id INTEGER PRIMARY KEY, folder TEXT NOT NULL, settings TEXT NOT NULL,"
+            "  parallel INTEGER NOT NULL, started INTEGER NOT NULL, ended INTEGER)"_s,
+            u"CREATE TABLE batch_molecules ("
+            "  batch_id INTEGER NOT NULL REFERENCES batches (id) ON DELETE CASCADE,"
+            "  number INTEGER NOT NULL, name TEXT NOT NULL, folder TEXT NOT NULL,"
+            "  xyz_file TEXT NOT NULL, refusal TEXT NOT NULL, state TEXT NOT NULL,"
+            "  run_id INTEGER REFERENCES runs (id) ON DELETE SET NULL,"
+            "  PRIMARY KEY (batch_id, number))"_s,
+        },
     };
     return all;
 }

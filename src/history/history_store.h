@@ -2,6 +2,7 @@
 
 #include "cluster/followed_jobs.h"
 #include "drawing/program_folders.h"
+#include "history/batch_record.h"
 #include "history/run_record.h"
 #include "history/statements.h"
 #include "history/store_error.h"
@@ -131,6 +132,16 @@ public:
     // Ties a followed job to the run it belongs to, so that its fetch completes that run.
     StoreError link_followed_job(const QString &job_folder, qint64 run_id);
     StoreError remove_followed_job(const QString &job_folder);
+
+    // Batches: a set of molecules run with one request's settings. Each molecule's state (and
+    // its run, once it has one) is kept as it changes, so that a batch that did not end (the
+    // window closed) can go on at the next start.
+    StoreAnswer<qint64> record_batch(const BatchRecord &batch);
+    StoreError record_batch_molecule(
+        qint64 batch, int number, BatchEntry::State state, std::optional<qint64> run_id = {});
+    // Every molecule has finished, or the user gave the batch up.
+    StoreError end_batch(qint64 batch);
+    StoreAnswer<QList<StoredBatch>> unfinished_batches() const;
 
     // Copies the profiles and followed jobs of the settings file into the store, once for every
     // program that shares it; the settings file is only read.
