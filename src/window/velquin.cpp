@@ -12,6 +12,7 @@
 #include "window/history_view.h"
 #include "window/history_words.h"
 #include "window/input_chooser.h"
+#include "window/item_view_accessible.h"
 #include "window/job_unfollower.h"
 #include "window/md_panel.h"
 #include "window/output_pane.h"
@@ -45,6 +46,8 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     , m_history(history_file(folders))
     , m_places(*m_cluster.profiles, *m_cluster.jobs, std::move(login_pauses))
 {
+    // Before the views are made: the interface first made for a view stays its interface.
+    ItemViewAccessible::install();
     root->setWindowTitle(u"Velquin"_s);
     root->setWindowIcon(QIcon(u":/icons/velquin.svg"_s));
 
