@@ -290,6 +290,59 @@ private slots:
         QCOMPARE(QDir(profile.remote_folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList());
     }
+
+    // The login node stops answering after the submission: looked at again after growing
+    // pauses, each said; followed on once it answers; when it never does, the array ends as
+    // failed with its job folder kept.
+    void the_login_node_unreachable_for_a_while_data()
+    {
+        QTest::addColumn<bool>("comes_back");
+        QTest::newRow("back after a moment") << true;
+        QTest::newRow("gone for good") << false;
+    }
+
+    void the_login_node_unreachable_for_a_while()
+    {
+        QFETCH(bool, comes_back);
+        using namespace std::chrono_literals;
+        const ClusterProfile profile = ssh_profile();
+        // Dynamics of some seconds, so that the outage begins while they run.
+        const QList<ArrayMolecule> molecules{
+            molecule(u"water.xyz"_s, u"water.xyz"_s, u"md"_s, u"20"_s),
+            molecule(u"water.xyz"_s, u"water.xyz"_s, u"md"_s, u"20"_s)};
+        ClusterArrayRun run(profile, molecules, LoginRetries({1s, 2s, 3s}));
+        ArrayWatch watch(run);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!run.array_id().isEmpty() || !watch.ended.isEmpty(), 30000);
+        LoginNodeDown down(profile);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            watch.notices.contains(u"无法连接登录节点，1 秒后重试…\n"_s), 30000);
+        if (comes_back)
+            down.up();
+        const bool ended = watch.wait_end();
+        down.up();
+        QVERIFY(ended);
+
+        if (comes_back) {
+            QCOMPARE(watch.failure(), QString());
+            QVERIFY(watch.notices.contains(u"已重新连接登录节点\n"_s));
+            for (int i = 0; i < molecules.size(); ++i) {
+                QCOMPARE(watch.ends[i].exit_code, 0);
+                QCOMPARE(watch.ends[i].scheduler_state, u"COMPLETED"_s);
+                QVERIFY(QFileInfo(molecules[i].local_folder + u"/xtb.trj"_s).size() > 0);
+            }
+            return;
+        }
+        QVERIFY(watch.notices.contains(u"无法连接登录节点，3 秒后重试…\n"_s));
+        QVERIFY2(watch.failure().contains(u"作业数组 %1 的作业文件夹保留在 "_s.arg(run.array_id())),
+            qPrintable(watch.failure()));
+        QVERIFY(watch.ends.isEmpty());
+        // Kept for a later take-up; removed here so that the next test finds the cluster empty.
+        const QString kept = remote_parent(profile) + u'/' + QFileInfo(run.job_folder()).fileName();
+        QVERIFY(QFileInfo(kept).isDir());
+        scancel(run.array_id());
+        QVERIFY(QDir(kept).removeRecursively());
+    }
 };
 
 VELQUIN_TEST(TestClusterArray)
