@@ -343,6 +343,47 @@ private slots:
         scancel(run.array_id());
         QVERIFY(QDir(kept).removeRecursively());
     }
+
+    // Slurm refuses the array: it fails as a whole, with Slurm's words, and no molecule ends.
+    void a_bad_partition_fails_the_whole_array()
+    {
+        ClusterProfile profile = ssh_profile();
+        profile.partition = u"nosuch"_s;
+        ClusterArrayRun run(profile, {molecule(u"water.xyz"_s, u"water.xyz"_s, u"opt"_s)});
+        ArrayWatch watch(run);
+        run.start();
+        QVERIFY(watch.wait_end());
+
+        QCOMPARE(watch.failure(),
+            u"sbatch 拒绝了作业：\n"
+            u"sbatch: error: invalid partition specified: nosuch\n"
+            u"sbatch: error: Batch job submission failed: Invalid partition name specified"_s);
+        QVERIFY(watch.ends.isEmpty());
+        QCOMPARE(run.array_id(), QString());
+        QDir(remote_parent(profile) + u'/' + QFileInfo(run.job_folder()).fileName())
+            .removeRecursively();
+    }
+
+    // A stop before sbatch was asked submits nothing: every molecule ends as stopped.
+    void a_stop_before_the_submission()
+    {
+        const ClusterProfile profile = ssh_profile();
+        const QList<ArrayMolecule> molecules{molecule(u"water.xyz"_s, u"water.xyz"_s, u"opt"_s),
+            molecule(u"water.xyz"_s, u"water.xyz"_s, u"opt"_s)};
+        ClusterArrayRun run(profile, molecules);
+        ArrayWatch watch(run);
+        run.start();
+        run.stop();
+        QVERIFY(watch.wait_end());
+
+        QCOMPARE(watch.failure(), QString());
+        QCOMPARE(watch.order, (QList<int>{0, 1}));
+        for (const RunEnd &end : std::as_const(watch.ends))
+            QCOMPARE(verdict_of(end), u"stopped"_s);
+        QCOMPARE(run.array_id(), QString());
+        QVERIFY(!QFileInfo::exists(
+            remote_parent(profile) + u'/' + QFileInfo(run.job_folder()).fileName()));
+    }
 };
 
 VELQUIN_TEST(TestClusterArray)
