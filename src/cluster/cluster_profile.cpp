@@ -69,6 +69,7 @@ ClusterProfile read_cluster_profile(const QSettings &settings)
     profile.partition = settings.value(u"partition"_s).toString();
     profile.time_limit = settings.value(u"time_limit"_s).toString();
     profile.cpus_per_task = settings.value(u"cpus_per_task"_s, 0).toInt();
+    profile.array_task_limit = settings.value(u"array_task_limit"_s, 0).toInt();
     profile.memory = settings.value(u"memory"_s).toString();
     profile.account = settings.value(u"account"_s).toString();
     profile.extra_options = settings.value(u"extra_options"_s).toString();
@@ -86,6 +87,7 @@ void write_cluster_profile(QSettings &settings, const ClusterProfile &profile)
     settings.setValue(u"partition"_s, profile.partition);
     settings.setValue(u"time_limit"_s, profile.time_limit);
     settings.setValue(u"cpus_per_task"_s, profile.cpus_per_task);
+    settings.setValue(u"array_task_limit"_s, profile.array_task_limit);
     settings.setValue(u"memory"_s, profile.memory);
     settings.setValue(u"account"_s, profile.account);
     settings.setValue(u"extra_options"_s, profile.extra_options);

@@ -19,6 +19,9 @@ struct ClusterProfile
     // sbatch options; empty texts and 0 CPUs leave Slurm's defaults.
     QString partition, time_limit, memory, account;
     int cpus_per_task = 0;
+    // A batch of molecules goes as one job array: how many of its tasks may run at once (sbatch's
+    // --array=…%K); 0 leaves it to Slurm.
+    int array_task_limit = 0;
     QString extra_options; // split like a shell command line
     // The user's own lines, run in the job before xtb (e.g. "module load xtb").
     QString setup_lines;

@@ -2,6 +2,7 @@
 
 #include "calc/run_verdict.h"
 #include "cluster/followed_job_store.h"
+#include "cluster/job_end.h"
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
 #include "cluster/result_fetch.h"
@@ -27,16 +28,6 @@ QStringList input_files(const QStringList &command)
             names << command[i + 1];
     }
     return names;
-}
-
-// xtb's last line when it ends normally; "abnormal termination of xtb" when it gives up.
-bool says_normal_end(const QString &lines)
-{
-    for (QStringView line : QStringView(lines).split(u'\n')) {
-        if (line.trimmed() == u"normal termination of xtb")
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -236,17 +227,8 @@ void ClusterRun::take_look(const JobHost::Look &look)
 
 RunEnd ClusterRun::job_end(std::optional<int> exit_code, const QString &state) const
 {
-    // A job cut short (a full disk, a dead node) may leave neither its exit status nor xtb's
-    // last line, while Slurm still calls it completed with exit code 0.
-    QStringList missing;
-    if (!exit_code)
-        missing << u"没有退出记录（%1）"_s.arg(QString::fromLatin1(job_exit_file));
-    if (exit_code.value_or(0) == 0 && !m_saw_normal_end)
-        missing << u"xtb 的输出缺少正常结束的一行“normal termination of xtb”"_s;
-    if (missing.isEmpty() || (exit_code && m_job.stop_requested))
-        return {RunEnd::Kind::Exited, *exit_code, m_job.stop_requested, {}, state};
-    return {RunEnd::Kind::Failed, -1, m_job.stop_requested,
-        u"作业 %1 的结果不完整：%2。"_s.arg(m_job.job_id, missing.join(u"；"_s)), state};
+    return cluster_job_end(
+        {m_job.job_id, exit_code, state, m_saw_normal_end, m_job.stop_requested});
 }
 
 void ClusterRun::show_lines(const QString &text)

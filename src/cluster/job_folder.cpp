@@ -41,6 +41,40 @@ QByteArray remote_path_word(const QString &path)
     return "\"$HOME\"/" + posix_quote(path);
 }
 
+QString array_molecule_folder(int index)
+{
+    return QString::number(index).rightJustified(3, u'0');
+}
+
+QByteArray array_job_script(const QString &folder, const ArrayPacking &packing)
+{
+    return "#!/bin/sh\n"
+           "# Written by Velquin: runs this array task's molecules one after another.\n"
+           "cd "
+        + remote_path_word(folder)
+        + " || exit 1\n"
+          "# Slurm ends a cancelled or timed-out task with SIGTERM.\n"
+          "trap 'exit 143' TERM\n"
+          "molecule=$((SLURM_ARRAY_TASK_ID * "
+        + QByteArray::number(packing.molecules_per_task)
+        + "))\n"
+          "end=$((molecule + "
+        + QByteArray::number(packing.molecules_per_task)
+        + "))\n"
+          "if [ \"$end\" -gt "
+        + QByteArray::number(packing.molecules)
+        + " ]; then end=" + QByteArray::number(packing.molecules)
+        + "; fi\n"
+          "while [ \"$molecule\" -lt \"$end\" ]; do\n"
+          "  # In the background, so that the trap runs as soon as SIGTERM comes.\n"
+          "  sh \"$(printf '%03d' \"$molecule\")/"
+        + job_script_file
+        + "\" &\n"
+          "  wait $!\n"
+          "  molecule=$((molecule + 1))\n"
+          "done\n";
+}
+
 QString job_argument_for_file(const QString &name)
 {
     return name.startsWith(u'-') ? u"./"_s + name : name;

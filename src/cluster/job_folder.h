@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cluster/array_packing.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -11,6 +13,8 @@ inline constexpr auto job_output_file = "velquin-output.txt";
 inline constexpr auto job_exit_file = "velquin-exit";
 inline constexpr auto job_slurm_file = "velquin-slurm.txt";
 QStringList job_bookkeeping_files();
+// Slurm's output of a job array's tasks, one file a task ("%a": the task's index).
+inline constexpr auto array_slurm_file = "velquin-slurm-%a.txt";
 
 // The job's name in Slurm for an XYZ file of this name: "velquin-" and the file's base name, with
 // anything but letters, digits, ".", "_" and "-" replaced. Not unique: its folder tells jobs apart.
@@ -37,6 +41,15 @@ struct JobScriptInput
 // output file that Velquin follows, runs xtb with unbuffered output, and records xtb's exit
 // status in a file written whole, also when Slurm ends the job with SIGTERM.
 QByteArray job_script(const JobScriptInput &input);
+
+// The folder of a job array's molecule `index` in its job folder: "000", "001", … ("1000" on).
+QString array_molecule_folder(int index);
+
+// A job array's batch script, its job folder's job_script_file: enters the job folder or gives up,
+// then runs the molecules of task $SLURM_ARRAY_TASK_ID one after another, each by the job script in
+// its own folder (which records its exit status), whatever became of the one before. Slurm's
+// SIGTERM ends the task: the molecule running records it, the ones after it never begin.
+QByteArray array_job_script(const QString &folder, const ArrayPacking &packing);
 
 // The XYZ file's name as an argument in the job folder: one that begins with "-" is given as
 // "./name", so that xtb does not take it for an option.

@@ -29,6 +29,27 @@ public:
         bool unreachable = false; // the login node did not answer: the job may run on
         QByteArray squeue, scontrol, exit_record, output;
     };
+    // Slurm's configuration, as `scontrol show config` prints it.
+    struct Config
+    {
+        QString error;
+        bool unreachable = false;
+        QByteArray text;
+    };
+    struct ArrayLook
+    {
+        QString error; // as for Look
+        bool unreachable = false;
+        QByteArray tasks; // squeue -r with its error output: one task a line
+        QStringList started; // the molecules' folders that hold an output file
+    };
+    // What the molecules of a job array left, in the order of the folders asked for.
+    struct MoleculeRecords
+    {
+        QString error; // as for Look
+        bool unreachable = false;
+        QList<QByteArray> exit_records, outputs;
+    };
     struct Found
     {
         QString job_id; // empty when Slurm lists no such job
@@ -47,6 +68,14 @@ public:
     // never came. Slurm lists ended jobs only for a few minutes.
     virtual void find(
         const QString &job_folder, const QString &job_name, std::function<void(const Found &)> done)
+        = 0;
+    virtual void read_config(std::function<void(const Config &)> done) = 0;
+    // One look at the job array `array_id` whose molecules lie in the job folder's subfolders.
+    virtual void look_array(const QString &job_folder, const QString &array_id,
+        std::function<void(const ArrayLook &)> done)
+        = 0;
+    virtual void read_molecules(const QString &job_folder, const QStringList &folders,
+        std::function<void(const MoleculeRecords &)> done)
         = 0;
     // `done` gets an empty text when scancel took the request.
     virtual void cancel(const QString &job_id, std::function<void(const QString &)> done) = 0;

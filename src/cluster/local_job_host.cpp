@@ -49,9 +49,10 @@ void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
         return refuse(folder_not_made_text(folder, u"文件夹已存在或无法建立"_s));
     for (const JobFile &file : files) {
-        QSaveFile out(QDir(folder).filePath(file.name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()
-            || !out.commit())
+        const QString path = QDir(folder).filePath(file.name);
+        QSaveFile out(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !out.open(QIODevice::WriteOnly)
+            || out.write(file.bytes) != file.bytes.size() || !out.commit())
             return refuse(folder_not_made_text(folder, out.errorString()));
     }
     run_captured(this, u"sbatch"_s,
@@ -94,6 +95,58 @@ void LocalJobHost::look(const QString &job_folder, const QString &job_id, qint64
                     done(look);
                 });
         });
+}
+
+void LocalJobHost::read_config(std::function<void(const Config &)> done)
+{
+    run_captured(
+        this, u"scontrol"_s, {u"show"_s, u"config"_s}, {}, {}, [done](const CapturedRun &run) {
+            if (!run.start_error.isEmpty() || run.exit_code != 0)
+                return done({program_failure(u"scontrol"_s, run), false, {}});
+            done({{}, false, run.standard_output});
+        });
+}
+
+void LocalJobHost::look_array(
+    const QString &job_folder, const QString &array_id, std::function<void(const ArrayLook &)> done)
+{
+    const QString folder = absolute(job_folder);
+    if (!QFileInfo(folder).isDir()) {
+        QTimer::singleShot(0, this, [done, text = folder_missing_text(folder)] {
+            done({text, false, {}, {}});
+        });
+        return;
+    }
+    run_captured(this, u"squeue"_s,
+        {u"-r"_s, u"-h"_s, u"-t"_s, u"all"_s, u"-j"_s, array_id, u"-o"_s, u"%K|%T|%r"_s}, {}, {},
+        [folder, done](const CapturedRun &queue) {
+            ArrayLook look;
+            if (!queue.start_error.isEmpty())
+                look.error = program_failure(u"squeue"_s, queue);
+            look.tasks = queue.standard_output + queue.error_output;
+            const QString output = QString::fromLatin1(job_output_file);
+            for (const QString &molecule :
+                QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (QFileInfo(QDir(folder).filePath(molecule + u'/' + output)).isFile())
+                    look.started << molecule;
+            }
+            done(look);
+        });
+}
+
+void LocalJobHost::read_molecules(const QString &job_folder, const QStringList &folders,
+    std::function<void(const MoleculeRecords &)> done)
+{
+    const QDir folder(absolute(job_folder));
+    MoleculeRecords records;
+    if (!folder.exists())
+        records.error = folder_missing_text(folder.path());
+    for (const QString &molecule : folders) {
+        const QDir in(folder.filePath(molecule));
+        records.exit_records << read_from(in.filePath(QString::fromLatin1(job_exit_file)), 0);
+        records.outputs << read_from(in.filePath(QString::fromLatin1(job_output_file)), 0);
+    }
+    QTimer::singleShot(0, this, [done, records] { done(records); });
 }
 
 void LocalJobHost::find(

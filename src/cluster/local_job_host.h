@@ -17,6 +17,11 @@ public:
         std::function<void(const Look &)> done) override;
     void find(const QString &job_folder, const QString &job_name,
         std::function<void(const Found &)> done) override;
+    void read_config(std::function<void(const Config &)> done) override;
+    void look_array(const QString &job_folder, const QString &array_id,
+        std::function<void(const ArrayLook &)> done) override;
+    void read_molecules(const QString &job_folder, const QStringList &folders,
+        std::function<void(const MoleculeRecords &)> done) override;
     void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
     std::unique_ptr<BackgroundFetch> fetch(const QString &job_folder, const QStringList &skipped,
         const QString &staging, const QString &shown_folder, BackgroundFetch::Report progress,

@@ -5,20 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QByteArray section(const QByteArray &token, const char *name)
+QByteArray section_line(const QByteArray &token, const QByteArray &name)
 {
     return "printf '\\n%s\\n' " + posix_quote(QByteArrayView(token + ' ' + name)) + '\n';
 }
 
-QByteArray enter(const QString &job_folder)
+QByteArray enter_job_folder(const QString &job_folder)
 {
     return "cd " + remote_path_word(job_folder) + " 2>/dev/null || exit "
         + QByteArray::number(folder_missing_status) + '\n';
 }
-
-} // namespace
 
 QByteArray submit_script(const QString &job_folder, const QList<JobFile> &files,
     const QStringList &sbatch_arguments, const QByteArray &token)
@@ -29,10 +25,13 @@ QByteArray submit_script(const QString &job_folder, const QList<JobFile> &files,
     QByteArray script = "mkdir -p " + remote_path_word(parent) + not_made;
     script += "mkdir " + remote_path_word(job_folder) + not_made;
     script += "cd " + remote_path_word(job_folder) + not_made;
-    for (const JobFile &file : files)
+    for (const JobFile &file : files) {
+        if (const qsizetype slash = file.name.lastIndexOf(u'/'); slash > 0)
+            script += "mkdir -p " + posix_quote(file.name.left(slash)) + not_made;
         script += "printf '%s' " + posix_quote(QByteArrayView(file.bytes)) + " >"
             + posix_quote(file.name) + not_made;
-    script += section(token, "sbatch");
+    }
+    script += section_line(token, "sbatch");
     script += "sbatch --parsable";
     for (const QString &argument : sbatch_arguments)
         script += ' ' + posix_quote(argument);
@@ -45,11 +44,11 @@ QByteArray poll_script(
     const QString &job_folder, const QString &job_id, qint64 offset, const QByteArray &token)
 {
     const QByteArray id = posix_quote(job_id);
-    return enter(job_folder) + section(token, "state") + "squeue -h -t all -j " + id
-        + " -o '%T|%r' </dev/null 2>&1\n" + section(token, "job") + "scontrol show job -o " + id
-        + " </dev/null 2>&1\n" + section(token, "exit") + "cat " + job_exit_file + " 2>/dev/null\n"
-        + section(token, "output") + "tail -c +" + QByteArray::number(offset + 1) + ' '
-        + job_output_file + " 2>/dev/null\nexit 0\n";
+    return enter_job_folder(job_folder) + section_line(token, "state") + "squeue -h -t all -j " + id
+        + " -o '%T|%r' </dev/null 2>&1\n" + section_line(token, "job") + "scontrol show job -o "
+        + id + " </dev/null 2>&1\n" + section_line(token, "exit") + "cat " + job_exit_file
+        + " 2>/dev/null\n" + section_line(token, "output") + "tail -c +"
+        + QByteArray::number(offset + 1) + ' ' + job_output_file + " 2>/dev/null\nexit 0\n";
 }
 
 QByteArray cancel_script(const QString &job_id)
@@ -59,8 +58,9 @@ QByteArray cancel_script(const QString &job_id)
 
 QByteArray find_script(const QString &job_folder, const QString &job_name, const QByteArray &token)
 {
-    return enter(job_folder) + section(token, "folder") + "pwd -P\n" + section(token, "queue")
-        + "squeue -h -t all -n " + posix_quote(job_name) + " -o '%i|%Z' </dev/null || exit 6\n";
+    return enter_job_folder(job_folder) + section_line(token, "folder") + "pwd -P\n"
+        + section_line(token, "queue") + "squeue -h -t all -n " + posix_quote(job_name)
+        + " -o '%i|%Z' </dev/null || exit 6\n";
 }
 
 QByteArray fetch_script(
@@ -73,7 +73,7 @@ QByteArray fetch_script(
     // Two programs in all, whatever the number of files: one wc for the sizes and one cat for the
     // bytes, since starting a program per file costs more than the bytes of a hundred small files.
     // Names with a line break would break wc's lines and the header lines; xtb writes none.
-    return enter(job_folder)
+    return enter_job_folder(job_folder)
         + "wanted() {\n"
           "  [ -f \"$1\" ] || return 1\n"
           "  case $1 in "

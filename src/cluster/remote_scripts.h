@@ -24,8 +24,14 @@ inline constexpr int folder_not_made_status = 3;
 inline constexpr int sbatch_refused_status = 4;
 inline constexpr int folder_missing_status = 5;
 
-// Makes the job folder (which must not exist yet), writes the files into it and submits the
-// job script from there. Section "sbatch": sbatch's output.
+// A script's line that begins the section `name` of its answer.
+QByteArray section_line(const QByteArray &token, const QByteArray &name);
+// A script's line that enters the job folder, or ends the script with folder_missing_status.
+QByteArray enter_job_folder(const QString &job_folder);
+
+// Makes the job folder (which must not exist yet), writes the files into it (a name may hold
+// a subfolder, made as needed) and submits the job script from there. Section "sbatch":
+// sbatch's output.
 QByteArray submit_script(const QString &job_folder, const QList<JobFile> &files,
     const QStringList &sbatch_arguments, const QByteArray &token);
 

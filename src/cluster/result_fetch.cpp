@@ -11,13 +11,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString results_folder(const FollowedJob &job)
+{
+    return job.stop_requested
+        ? QDir(job.input_folder).filePath(QFileInfo(job.job_folder).fileName())
+        : job.input_folder;
+}
+
+} // namespace
+
 ResultFetch::ResultFetch(JobHost &host, FollowedJob job, QObject *parent)
+    : ResultFetch(host, job, results_folder(job), parent)
+{ }
+
+ResultFetch::ResultFetch(JobHost &host, FollowedJob job, QString folder, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_job(std::move(job))
-    , m_folder(m_job.stop_requested
-              ? QDir(m_job.input_folder).filePath(QFileInfo(m_job.job_folder).fileName())
-              : m_job.input_folder)
+    , m_folder(std::move(folder))
 { }
 
 ResultFetch::~ResultFetch() = default;

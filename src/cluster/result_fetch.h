@@ -21,6 +21,9 @@ class ResultFetch final : public QObject
 
 public:
     ResultFetch(JobHost &host, FollowedJob job, QObject *parent = nullptr);
+    // The files go into `folder` instead: a job array's molecule, stopped, has them in a subfolder
+    // named after the array's job folder, not after its own folder in it.
+    ResultFetch(JobHost &host, FollowedJob job, QString folder, QObject *parent = nullptr);
     ~ResultFetch() override;
 
     void start();

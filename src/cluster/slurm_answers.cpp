@@ -49,6 +49,36 @@ QueueAnswer parse_squeue_state(const QByteArray &answer)
     return result;
 }
 
+ArrayQueueAnswer parse_array_tasks(const QByteArray &answer)
+{
+    static const QRegularExpression task(u"^(\\d+)\\|([A-Z_]+)\\|(.*)$"_s);
+    ArrayQueueAnswer result;
+    result.text = QString::fromUtf8(answer).trimmed();
+    if (result.text.isEmpty() || result.text.contains(u"Invalid job id specified"_s)) {
+        result.kind = QueueAnswer::Kind::Unknown;
+        return result;
+    }
+    for (const QString &line : result.text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = task.match(line.trimmed());
+        // Anything else is squeue's complaint (a controller that did not answer, say).
+        if (!match.hasMatch())
+            return {QueueAnswer::Kind::Error, {}, result.text};
+        const QString reason = without_none(match.captured(3).trimmed());
+        result.tasks.insert(match.captured(1).toInt(),
+            {QueueAnswer::Kind::Listed, match.captured(2), reason, line.trimmed()});
+    }
+    result.kind = QueueAnswer::Kind::Listed;
+    return result;
+}
+
+std::optional<int> parse_max_array_size(const QByteArray &answer)
+{
+    static const QRegularExpression size(
+        u"^MaxArraySize\\s*=\\s*(\\d+)\\s*$"_s, QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(answer));
+    return match.hasMatch() ? parse_int(match.captured(1)) : std::nullopt;
+}
+
 std::optional<QString> parse_job_in_folder(const QByteArray &answer, const QString &folder)
 {
     for (const QString &line : QString::fromUtf8(answer).split(u'\n', Qt::SkipEmptyParts)) {

@@ -3,6 +3,7 @@
 #include "calc/calculation_run.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -26,6 +27,20 @@ struct QueueAnswer
     QString text; // the answer as printed, trimmed
 };
 QueueAnswer parse_squeue_state(const QByteArray &answer);
+
+// `squeue -r -h -t all -j ID -o '%K|%T|%r'` with its error output merged: one line a task of the
+// job array ID, the pending ones too.
+struct ArrayQueueAnswer
+{
+    QueueAnswer::Kind kind = QueueAnswer::Kind::Error; // Listed: Slurm lists the array's tasks
+    QMap<int, QueueAnswer> tasks; // Listed: by task index
+    QString text; // the answer as printed, trimmed
+};
+ArrayQueueAnswer parse_array_tasks(const QByteArray &answer);
+
+// `scontrol show config`: MaxArraySize, one more than the highest task index a job array may
+// have; 0 when the cluster takes no job arrays. Nothing when the text holds no such line.
+std::optional<int> parse_max_array_size(const QByteArray &answer);
 
 // `squeue -h -t all -n NAME -o '%i|%Z'`: the id of the job whose working folder is `folder`,
 // nothing when none is listed.

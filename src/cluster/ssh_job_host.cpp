@@ -1,5 +1,6 @@
 #include "cluster/ssh_job_host.h"
 
+#include "cluster/array_scripts.h"
 #include "cluster/fetch_stream_reader.h"
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
@@ -51,6 +52,18 @@ QString login_command_failure(const CapturedRun &run)
 {
     return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
         .arg(ssh_text(run.error_output));
+}
+
+// Why a script that enters the job folder failed; empty when it did not.
+QString folder_script_failure(const SshFailure &ssh, const CapturedRun &run, const QString &where)
+{
+    if (!ssh.text.isEmpty())
+        return ssh.text;
+    if (run.exit_code == folder_missing_status)
+        return folder_missing_text(where);
+    if (run.exit_code != 0)
+        return login_command_failure(run);
+    return {};
 }
 
 // Runs ssh on this thread, handing its output to `take` piece by piece as it comes, until ssh
@@ -175,13 +188,8 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
         [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
             Look look;
             look.unreachable = ssh.unreachable;
-            if (!ssh.text.isEmpty())
-                look.error = ssh.text;
-            else if (run.exit_code == folder_missing_status)
-                look.error = folder_missing_text(where(job_folder));
-            else if (run.exit_code != 0)
-                look.error = login_command_failure(run);
-            else {
+            look.error = folder_script_failure(ssh, run, where(job_folder));
+            if (look.error.isEmpty()) {
                 const QMap<QString, QByteArray> sections
                     = answer_sections(run.standard_output, m_token);
                 look.squeue = sections.value(u"state"_s);
@@ -190,6 +198,56 @@ void SshJobHost::look(const QString &job_folder, const QString &job_id, qint64 o
                 look.output = sections.value(u"output"_s);
             }
             done(look);
+        });
+}
+
+void SshJobHost::read_config(std::function<void(const Config &)> done)
+{
+    run(config_script(m_token), [this, done](const SshFailure &ssh, const CapturedRun &run) {
+        Config config;
+        config.unreachable = ssh.unreachable;
+        config.error = !ssh.text.isEmpty() ? ssh.text
+            : run.exit_code != 0           ? login_command_failure(run)
+                                           : QString();
+        if (config.error.isEmpty())
+            config.text = answer_sections(run.standard_output, m_token).value(u"config"_s);
+        done(config);
+    });
+}
+
+void SshJobHost::look_array(
+    const QString &job_folder, const QString &array_id, std::function<void(const ArrayLook &)> done)
+{
+    run(array_poll_script(job_folder, array_id, m_token),
+        [this, job_folder, done](const SshFailure &ssh, const CapturedRun &run) {
+            ArrayLook look;
+            look.unreachable = ssh.unreachable;
+            look.error = folder_script_failure(ssh, run, where(job_folder));
+            if (look.error.isEmpty()) {
+                const QMap<QString, QByteArray> sections
+                    = answer_sections(run.standard_output, m_token);
+                look.tasks = sections.value(u"tasks"_s);
+                look.started = started_folders(sections.value(u"started"_s));
+            }
+            done(look);
+        });
+}
+
+void SshJobHost::read_molecules(const QString &job_folder, const QStringList &folders,
+    std::function<void(const MoleculeRecords &)> done)
+{
+    run(molecule_records_script(job_folder, folders, m_token),
+        [this, job_folder, folders, done](const SshFailure &ssh, const CapturedRun &run) {
+            MoleculeRecords records;
+            records.unreachable = ssh.unreachable;
+            records.error = folder_script_failure(ssh, run, where(job_folder));
+            const QMap<QString, QByteArray> sections
+                = answer_sections(run.standard_output, m_token);
+            for (const QString &folder : folders) {
+                records.exit_records << sections.value(u"exit "_s + folder);
+                records.outputs << sections.value(u"output "_s + folder);
+            }
+            done(records);
         });
 }
 

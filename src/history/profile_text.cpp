@@ -18,6 +18,7 @@ QString profile_text(const ClusterProfile &profile)
         {u"memory"_s, profile.memory},
         {u"account"_s, profile.account},
         {u"cpus_per_task"_s, profile.cpus_per_task},
+        {u"array_task_limit"_s, profile.array_task_limit},
         {u"extra_options"_s, profile.extra_options},
         {u"setup_lines"_s, profile.setup_lines},
     };
@@ -40,6 +41,8 @@ ClusterProfile profile_of(const QString &text)
     take(u"memory"_s, profile.memory);
     take(u"account"_s, profile.account);
     profile.cpus_per_task = object.value(u"cpus_per_task"_s).toInt(profile.cpus_per_task);
+    // Profiles kept before job arrays have no limit.
+    profile.array_task_limit = object.value(u"array_task_limit"_s).toInt(profile.array_task_limit);
     take(u"extra_options"_s, profile.extra_options);
     take(u"setup_lines"_s, profile.setup_lines);
     return profile;

@@ -49,6 +49,11 @@ ClusterProfileDialog::ClusterProfileDialog(
     m_cpus = named(new QSpinBox, "cpus_spin");
     m_cpus->setRange(0, 4096);
     m_cpus->setSpecialValueText(u"Slurm 默认"_s);
+    m_array_task_limit = named(new QSpinBox, "array_task_limit_spin");
+    m_array_task_limit->setRange(0, 100000);
+    m_array_task_limit->setSpecialValueText(u"不限"_s);
+    m_array_task_limit->setToolTip(
+        u"一批分子作为一个作业数组提交时，最多同时运行的任务数（sbatch --array 的 %K）"_s);
     m_memory = line("memory_edit", u"例如 8G"_s);
     m_account = line("account_edit");
     m_extra_options = line("extra_options_edit", u"例如 --qos=normal"_s);
@@ -66,6 +71,7 @@ ClusterProfileDialog::ClusterProfileDialog(
     form->addRow(u"时间限制"_s, m_time_limit);
     form->addRow(u"每个任务的 CPU 数"_s, m_cpus);
     form->addRow(u"内存"_s, m_memory);
+    form->addRow(u"数组任务同时运行上限"_s, m_array_task_limit);
     form->addRow(u"账户 (account)"_s, m_account);
     form->addRow(u"其他 sbatch 选项"_s, m_extra_options);
     form->addRow(u"运行 xtb 之前的命令"_s, m_setup_lines);
@@ -92,6 +98,7 @@ void ClusterProfileDialog::set_profile(const ClusterProfile &profile)
     m_partition->setText(profile.partition);
     m_time_limit->setText(profile.time_limit);
     m_cpus->setValue(profile.cpus_per_task);
+    m_array_task_limit->setValue(profile.array_task_limit);
     m_memory->setText(profile.memory);
     m_account->setText(profile.account);
     m_extra_options->setText(profile.extra_options);
@@ -110,6 +117,7 @@ ClusterProfile ClusterProfileDialog::profile() const
     profile.partition = m_partition->text().trimmed();
     profile.time_limit = m_time_limit->text().trimmed();
     profile.cpus_per_task = m_cpus->value();
+    profile.array_task_limit = m_array_task_limit->value();
     profile.memory = m_memory->text().trimmed();
     profile.account = m_account->text().trimmed();
     profile.extra_options = m_extra_options->text();

@@ -39,6 +39,7 @@ private:
     QLineEdit *m_partition = nullptr;
     QLineEdit *m_time_limit = nullptr;
     QSpinBox *m_cpus = nullptr;
+    QSpinBox *m_array_task_limit = nullptr;
     QLineEdit *m_memory = nullptr;
     QLineEdit *m_account = nullptr;
     QLineEdit *m_extra_options = nullptr;

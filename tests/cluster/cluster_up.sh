@@ -81,7 +81,9 @@ munged --force --socket="$run/munge/socket" --key-file="$run/munge/munge.key" \
   --seed-file="$run/munge/munged.seed"
 wait_for_daemon munged "$run/munge/munged.pid" "$run/munge/munged.log"
 
-# Slurm: one node with two CPUs, no cgroups, no accounting, jobs scheduled at once.
+# Slurm: one node with two CPUs, no cgroups, no accounting, jobs scheduled at once. Job arrays
+# of at most 8 tasks (Slurm's default is 1001), so that a batch of a dozen molecules must share
+# tasks.
 mkdir -p "$run/slurm/state" "$run/slurm/spool"
 host=$(hostname -s)
 cat >"$run/slurm/slurm.conf" <<CONF
@@ -111,6 +113,7 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 MailProg=$(command -v true)
 MinJobAge=3600
+MaxArraySize=8
 ReturnToService=2
 NodeName=$host NodeAddr=127.0.0.1 CPUs=2 State=UNKNOWN
 PartitionName=debug Nodes=$host Default=YES MaxTime=INFINITE State=UP

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Records Slurm's real answers into tests/fixtures/slurm for the parser tests: brings up the
-# test cluster, submits jobs that end each way, saves what sbatch, squeue and scontrol print.
+# test cluster, submits jobs and job arrays that end each way, saves what sbatch, squeue and
+# scontrol print.
 # Run as root; takes about two minutes (a time limit is at least one minute).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +19,7 @@ wait_state() {
 
 sbatch --parsable -c 1 job.sh 300 0 >"$out/sbatch_accepted.txt"
 running=$(cat "$out/sbatch_accepted.txt")
-sbatch --parsable -c 1 job.sh 300 0 >/dev/null
+busy=$(sbatch --parsable -c 1 job.sh 300 0)
 pending=$(sbatch --parsable -c 1 job.sh 300 0)
 sbatch --parsable -p nosuch job.sh 1 0 2>"$out/sbatch_bad_partition.txt" && exit 1
 failed=$(sbatch --parsable -c 1 job.sh 0 3)
@@ -46,4 +47,24 @@ state "$done_job" >"$out/squeue_completed.txt"
 scontrol show job -o "$done_job" >"$out/scontrol_completed.txt"
 state 999999 >"$out/squeue_unknown.txt" || true
 scontrol show job -o 999999 >"$out/scontrol_unknown.txt" 2>&1 || true
+
+scontrol show config >"$out/scontrol_show_config.txt"
+# Job arrays, as `squeue -r` lists them: one task a line, pending ones too.
+tasks() { squeue -r -h -t all -j "$1" -o '%K|%T|%r' 2>&1; }
+wait_tasks() {
+  until [[ -z $(squeue -r -h -t PD,CF,R,CG -j "$1" -o %K) ]]; do sleep 0.2; done
+}
+scancel "$busy"
+# Six tasks, two at a time: two run, four wait for the limit; then the whole array is cancelled.
+limited=$(sbatch --parsable -c 1 --array=0-5%2 job.sh 300 0)
+until [[ $(squeue -r -h -t R -j "$limited" -o %K | wc -l) -eq 2 ]]; do sleep 0.2; done
+tasks "$limited" >"$out/squeue_array_running.txt"
+scancel "$limited"
+wait_tasks "$limited"
+tasks "$limited" >"$out/squeue_array_cancelled.txt"
+# Three tasks that end each their own way: task 1 fails, the others complete.
+printf '#!/bin/sh\nexit $((SLURM_ARRAY_TASK_ID %% 2))\n' >array.sh
+mixed=$(sbatch --parsable -c 1 --array=0-2 array.sh)
+wait_tasks "$mixed"
+tasks "$mixed" >"$out/squeue_array_ended.txt"
 echo "recorded into $out"

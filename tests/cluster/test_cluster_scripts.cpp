@@ -202,13 +202,17 @@ private slots:
         FakePrograms fake;
         fake.add(u"sbatch"_s, "printf '%s\\n' \"$@\" >\"$HOME/sbatch-arguments\"\nexit 1\n");
         int exit_code = -1;
-        run_sh(submit_script(job, {{u"$(touch pwned)'x.xyz"_s, "3\n\n"}, {u"md.inp"_s, gbk}},
+        // A job array's molecule lies in a folder of its own, made on the way.
+        run_sh(submit_script(job,
+                   {{u"$(touch pwned)'x.xyz"_s, "3\n\n"}, {u"md.inp"_s, gbk},
+                       {u"000/$(touch pwned).xyz"_s, "1\n\n"}},
                    {u"--partition=$(touch pwned)"_s}, token)
                 + "exit $?\n",
             home.path(), &exit_code);
         QCOMPARE(exit_code, sbatch_refused_status);
         QCOMPARE(read_all(home.filePath(job + u"/md.inp"_s)), gbk);
         QCOMPARE(read_all(home.filePath(job + u"/$(touch pwned)'x.xyz"_s)), QByteArray("3\n\n"));
+        QCOMPARE(read_all(home.filePath(job + u"/000/$(touch pwned).xyz"_s)), QByteArray("1\n\n"));
         QCOMPARE(read_all(home.filePath(u"sbatch-arguments"_s)),
             QByteArray("--parsable\n--partition=$(touch pwned)\nvelquin-job.sh\n"));
         QVERIFY(!QFile::exists(home.filePath(u"pwned"_s)));
@@ -230,6 +234,53 @@ private slots:
         QVERIFY(script.contains("trap 'record_exit 143; exit 143' TERM\n"));
         QCOMPARE(job_argument_for_file(u"-x.xyz"_s), u"./-x.xyz"_s);
         QCOMPARE(job_argument_for_file(u"x.xyz"_s), u"x.xyz"_s);
+    }
+
+    // Each task runs its own molecules, in order, each in its folder with its exit status
+    // recorded; a molecule that fails does not keep the next one from running.
+    void array_script_runs_a_tasks_molecules_one_after_another()
+    {
+        QTemporaryDir home;
+        const QString job = u"jobs/velquin-20250304-050607-00000abc"_s;
+        const ArrayPacking packing{5, 2};
+        for (int index = 0; index < packing.molecules; ++index) {
+            const QString folder = job + u'/' + array_molecule_folder(index);
+            QVERIFY(QDir(home.path()).mkpath(folder));
+            QVERIFY(write_file(home.filePath(folder + u"/velquin-job.sh"_s),
+                job_script({folder, {}, {u"xtb"_s, u"m%1.xyz"_s.arg(index)}})));
+        }
+        QVERIFY(
+            write_file(home.filePath(job + u"/velquin-job.sh"_s), array_job_script(job, packing)));
+        FakePrograms fake;
+        fake.add(u"xtb"_s,
+            "echo \"xtb $1\"\n"
+            "if [ \"$1\" = m0.xyz ]; then exit 3; fi\n"
+            "echo 'normal termination of xtb'\n");
+        const auto run_task = [&](int task) {
+            QProcess shell;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"HOME"_s, home.path());
+            environment.insert(u"SLURM_ARRAY_TASK_ID"_s, QString::number(task));
+            shell.setProcessEnvironment(environment);
+            shell.start(u"sh"_s, {home.filePath(job + u"/velquin-job.sh"_s)});
+            return shell.waitForFinished() && shell.exitCode() == 0;
+        };
+        QVERIFY(run_task(0));
+        QVERIFY(run_task(2));
+
+        const auto record = [&](int index, const char *file) {
+            return read_all(home.filePath(
+                job + u'/' + array_molecule_folder(index) + u'/' + QString::fromLatin1(file)));
+        };
+        QCOMPARE(record(0, job_exit_file), QByteArray("3\n"));
+        QCOMPARE(record(0, job_output_file), QByteArray("xtb m0.xyz\n"));
+        QCOMPARE(record(1, job_exit_file), QByteArray("0\n"));
+        QCOMPARE(record(1, job_output_file), QByteArray("xtb m1.xyz\nnormal termination of xtb\n"));
+        // Task 1 never ran; the last task holds one molecule only.
+        QCOMPARE(record(2, job_exit_file), QByteArray());
+        QCOMPARE(record(3, job_exit_file), QByteArray());
+        QCOMPARE(record(4, job_exit_file), QByteArray("0\n"));
+        QCOMPARE(array_molecule_folder(1000), u"1000"_s);
     }
 };
 

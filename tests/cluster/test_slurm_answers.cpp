@@ -157,6 +157,67 @@ private slots:
         QCOMPARE(parse_exit_record(text).value_or(-1), code);
     }
 
+    // One look at a whole job array: each task with its state, and its reason when it waits.
+    void array_tasks_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QueueAnswer::Kind>("kind");
+        QTest::addColumn<QString>("tasks");
+        const auto listed = QueueAnswer::Kind::Listed;
+        QTest::newRow("two running, four held by the task limit")
+            << recorded("squeue_array_running.txt") << listed
+            << u"0 RUNNING, 1 RUNNING, 2 PENDING JobArrayTaskLimit, 3 PENDING JobArrayTaskLimit, "
+               "4 PENDING JobArrayTaskLimit, 5 PENDING JobArrayTaskLimit"_s;
+        QTest::newRow("cancelled as a whole")
+            << recorded("squeue_array_cancelled.txt") << listed
+            << u"0 CANCELLED, 1 CANCELLED, 2 CANCELLED JobArrayTaskLimit, 3 CANCELLED "
+               "JobArrayTaskLimit, 4 CANCELLED JobArrayTaskLimit, 5 CANCELLED JobArrayTaskLimit"_s;
+        QTest::newRow("ended each its own way") << recorded("squeue_array_ended.txt") << listed
+                                                << u"0 COMPLETED, 1 FAILED NonZeroExitCode, "
+                                                   "2 COMPLETED"_s;
+        QTest::newRow("forgotten array")
+            << recorded("squeue_unknown.txt") << QueueAnswer::Kind::Unknown << QString();
+        QTest::newRow("controller down")
+            << QByteArray("slurm_load_jobs error: Unable to contact slurm controller (connect "
+                          "failure)\n")
+            << QueueAnswer::Kind::Error << QString();
+        // squeue without -r folds the waiting tasks into one line, which names no single task.
+        QTest::newRow("folded pending tasks")
+            << QByteArray("2-5%2|PENDING|JobArrayTaskLimit\n1|RUNNING|None\n")
+            << QueueAnswer::Kind::Error << QString();
+    }
+
+    void array_tasks()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QueueAnswer::Kind, kind);
+        const ArrayQueueAnswer parsed = parse_array_tasks(answer);
+        QCOMPARE(parsed.kind, kind);
+        QStringList tasks;
+        for (auto task = parsed.tasks.cbegin(); task != parsed.tasks.cend(); ++task) {
+            QCOMPARE(task->kind, QueueAnswer::Kind::Listed);
+            tasks << (QString::number(task.key()) + u' ' + task->state + u' ' + task->reason)
+                         .trimmed();
+        }
+        QTEST(tasks.join(u", "_s), "tasks");
+    }
+
+    void max_array_size_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("size");
+        QTest::newRow("the test cluster's") << recorded("scontrol_show_config.txt") << 8;
+        QTest::newRow("arrays turned off") << QByteArray("MaxArraySize            = 0\n") << 0;
+        QTest::newRow("no such line") << recorded("scontrol_unknown.txt") << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+    }
+
+    void max_array_size()
+    {
+        QFETCH(QByteArray, answer);
+        QTEST(parse_max_array_size(answer).value_or(-1), "size");
+    }
+
     // The list of earlier sessions' jobs at start-up.
     void followed_job_state_data()
     {

@@ -1,7 +1,10 @@
 #include "history/history_store.h"
+#include "history/profile_text.h"
 #include "support/full_profile.h"
 #include "support/registered_test.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -81,6 +84,17 @@ private slots:
         // The same name with new settings is an update of that profile.
         QVERIFY(!store.update_profile(u"A"_s, renamed));
         QCOMPARE(store.profiles().value.first(), renamed);
+    }
+
+    // A profile kept by a program from before job arrays sets no array task limit.
+    void reads_a_profile_kept_before_job_arrays()
+    {
+        QJsonObject older = QJsonDocument::fromJson(profile_text(full_profile()).toUtf8()).object();
+        older.remove(u"array_task_limit"_s);
+        ClusterProfile expected = full_profile();
+        expected.array_task_limit = 0;
+        QCOMPARE(profile_of(QString::fromUtf8(QJsonDocument(older).toJson())), expected);
+        QCOMPARE(profile_of(profile_text(full_profile())), full_profile());
     }
 
     // A job is followed from before sbatch is asked; its id comes with sbatch's answer.

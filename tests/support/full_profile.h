@@ -14,6 +14,7 @@ inline ClusterProfile full_profile()
     profile.partition = u"short"_s;
     profile.time_limit = u"2:00:00"_s;
     profile.cpus_per_task = 4;
+    profile.array_task_limit = 3;
     profile.memory = u"8G"_s;
     profile.account = u"chem"_s;
     profile.extra_options = u"--qos=low --comment='a b'"_s;

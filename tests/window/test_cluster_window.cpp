@@ -77,6 +77,7 @@ private slots:
         fill(dialog, "partition_edit", u"short"_s);
         fill(dialog, "time_limit_edit", u"1:00:00"_s);
         find<QSpinBox>(dialog, "cpus_spin")->setValue(4);
+        find<QSpinBox>(dialog, "array_task_limit_spin")->setValue(10);
         fill(dialog, "memory_edit", u"4G"_s);
         fill(dialog, "account_edit", u"chem"_s);
         fill(dialog, "extra_options_edit", u"--qos=low"_s);
@@ -93,6 +94,7 @@ private slots:
         expected.partition = u"short"_s;
         expected.time_limit = u"1:00:00"_s;
         expected.cpus_per_task = 4;
+        expected.array_task_limit = 10;
         expected.memory = u"4G"_s;
         expected.account = u"chem"_s;
         expected.extra_options = u"--qos=low"_s;
