@@ -3,19 +3,23 @@
 #include <QList>
 #include <QString>
 
-// One molecule of a batch, in a folder of its own.
+// One molecule of a batch, each run as a calculation of its own.
 struct BatchMolecule
 {
     int number = 0; // from 1, in the order of the input(s)
-    QString name; // as the input names it: the title line / SMILES name; else "<file> <number>"
-    QString folder; // absolute: <batch folder>/<NNN>_<safe name>
-    QString xyz_file; // absolute: <folder>/<safe name>.xyz, holding only this molecule
-    QString refusal; // why this molecule cannot run (e.g. obabel could not build it); else empty
+    // As the input names it: the title line or the SMILES' name; else "<file base name> <number>".
+    QString name;
+    // Absolute: <batch folder>/<NNN>_<safe name>; empty when refused.
+    QString folder;
+    // Absolute: <folder>/<safe name>.xyz, holding only this molecule; empty when refused.
+    QString xyz_file;
+    // Why this molecule cannot run (e.g. obabel could not build it in 3D); empty otherwise.
+    QString refusal;
 
     friend bool operator==(const BatchMolecule &, const BatchMolecule &) = default;
 };
 
-// The molecules of a set, made ready on disk.
+// The molecules of a batch, written to disk one folder each.
 struct BatchPlan
 {
     QString folder; // the batch folder

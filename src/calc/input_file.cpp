@@ -1,7 +1,10 @@
 #include "calc/input_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 std::optional<InputProblem> input_problem(const QString &path)
 {
@@ -14,4 +17,18 @@ std::optional<InputProblem> input_problem(const QString &path)
     if (QFile file(path); !file.open(QIODevice::ReadOnly))
         return InputProblem::NotReadable;
     return std::nullopt;
+}
+
+QString input_problem_words(InputProblem problem, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (problem) {
+    case InputProblem::Missing:
+        return u"文件 %1 不存在"_s.arg(shown);
+    case InputProblem::NotAFile:
+        return u"%1 不是文件"_s.arg(shown);
+    case InputProblem::NotReadable:
+        return u"文件 %1 读不出来（没有读取权限）"_s.arg(shown);
+    }
+    return {};
 }

@@ -12,3 +12,6 @@ enum class InputProblem {
 };
 
 std::optional<InputProblem> input_problem(const QString &path);
+
+// Why the file at `path` cannot be an input, for the user, without an end: "文件 … 不存在".
+QString input_problem_words(InputProblem problem, const QString &path);

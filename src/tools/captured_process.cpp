@@ -3,9 +3,13 @@
 #include <QProcess>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
-void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+namespace {
+
+void start_captured(QObject *owner, const QString &program, const QStringList &arguments,
     const QByteArray &input, const QString &working_folder,
+    const std::optional<QProcessEnvironment> &environment,
     std::function<void(const CapturedRun &)> done)
 {
     auto *process = new QProcess(owner);
@@ -47,8 +51,26 @@ void run_captured(QObject *owner, const QString &program, const QStringList &arg
     });
     if (!working_folder.isEmpty())
         process->setWorkingDirectory(working_folder);
+    if (environment)
+        process->setProcessEnvironment(*environment);
     process->start(program, arguments);
     if (!input.isEmpty())
         process->write(input);
     process->closeWriteChannel();
+}
+
+} // namespace
+
+void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+    const QByteArray &input, const QString &working_folder,
+    std::function<void(const CapturedRun &)> done)
+{
+    start_captured(owner, program, arguments, input, working_folder, {}, std::move(done));
+}
+
+void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+    const QByteArray &input, const QString &working_folder, const QProcessEnvironment &environment,
+    std::function<void(const CapturedRun &)> done)
+{
+    start_captured(owner, program, arguments, input, working_folder, environment, std::move(done));
 }

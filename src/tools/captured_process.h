@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,4 +14,9 @@
 // child of `owner`: when the owner goes first, the program is ended and `done` never runs.
 void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
     const QByteArray &input, const QString &working_folder,
+    std::function<void(const CapturedRun &)> done);
+
+// As above, with `environment` for the program instead of this program's own.
+void run_captured(QObject *owner, const QString &program, const QStringList &arguments,
+    const QByteArray &input, const QString &working_folder, const QProcessEnvironment &environment,
     std::function<void(const CapturedRun &)> done);

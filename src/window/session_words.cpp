@@ -2,8 +2,6 @@
 
 #include "tools/obabel.h"
 
-#include <QDir>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -75,20 +73,6 @@ QString attempted_command(const QString &format)
 }
 
 } // namespace
-
-QString input_problem_words(InputProblem problem, const QString &path)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    switch (problem) {
-    case InputProblem::Missing:
-        return u"文件 %1 不存在"_s.arg(shown);
-    case InputProblem::NotAFile:
-        return u"%1 不是文件"_s.arg(shown);
-    case InputProblem::NotReadable:
-        return u"文件 %1 读不出来（没有读取权限）"_s.arg(shown);
-    }
-    return {};
-}
 
 QString refusal_words(const StructureRefusal &refusal)
 {

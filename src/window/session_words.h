@@ -23,9 +23,6 @@ struct NoteWords
 
 NoteWords note_words(const SessionNote &note);
 
-// Why the file at `path` cannot be the input, without an end: "文件 … 不存在".
-QString input_problem_words(InputProblem problem, const QString &path);
-
 // The pane line that refuses a structure, ending in "计算未开始。\n".
 QString refusal_words(const StructureRefusal &refusal);
 
