@@ -22,8 +22,9 @@ public:
     // names the button that confirms.
     virtual bool confirm(const QString &title, const QString &text, const QString &action) = 0;
 
-    // Each filter is "label (patterns)"; the first one is preselected. Empty when cancelled.
-    virtual QString open_file(const QString &title, const QStringList &filters) = 0;
+    // Each filter is "label (patterns)"; the first one is preselected. The user may choose
+    // several files. Empty when cancelled.
+    virtual QStringList open_files(const QString &title, const QStringList &filters) = 0;
 
     // Adds `default_suffix` to a name typed without one and asks before replacing a file.
     // Empty when cancelled.

@@ -76,21 +76,18 @@ void InputChooser::add_button(QWidget *button)
 
 void InputChooser::open_dialog()
 {
-    const QString path = m_dialogs.open_file(u"选择分子结构文件"_s,
+    const QStringList paths = m_dialogs.open_files(u"选择分子结构文件"_s,
         {u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s, u"MOL文件 (*.mol)"_s,
             u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s, u"所有文件 (*.*)"_s});
-    if (!path.isEmpty())
-        take(path);
+    take_drop(paths);
 }
 
 void InputChooser::take_drop(const QStringList &paths)
 {
-    if (paths.size() > 1) {
-        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, u"一次只能算一个啦"_s);
-        emit message(u"警告: 一次只能算一个啦\n"_s);
-    } else if (paths.size() == 1) {
+    if (paths.size() > 1)
+        take_several(paths);
+    else if (paths.size() == 1)
         take(paths.constFirst());
-    }
 }
 
 void InputChooser::take_arguments(const QStringList &paths)
@@ -111,17 +108,39 @@ void InputChooser::take(const QString &path)
         emit message(u"警告: "_s + why + u'\n');
         return;
     }
-    m_path = path;
+    m_paths = QStringList{path};
     m_file_label->setText(u"已选择文件: "_s + base_name(path));
     emit message(u"已选择文件: "_s + base_name(path) + u'\n');
     emit chosen(path);
+}
+
+void InputChooser::take_several(const QStringList &paths)
+{
+    QStringList usable, names;
+    for (const QString &path : paths) {
+        if (const std::optional<InputProblem> problem = input_problem(path)) {
+            emit message(u"警告: "_s + input_problem_words(*problem, path) + u"，没有选中它。\n"_s);
+            continue;
+        }
+        usable << path;
+        names << base_name(path);
+    }
+    if (usable.size() < 2)
+        return take_drop(usable);
+    m_paths = usable;
+    // The area names the first few; the pane all of them.
+    m_file_label->setText(u"已选择 %1 个文件（批量计算）: "_s.arg(usable.size())
+        + names.mid(0, 3).join(u", "_s) + (names.size() > 3 ? u" …"_s : QString()));
+    emit message(
+        u"已选择 %1 个文件（批量计算）: "_s.arg(usable.size()) + names.join(u", "_s) + u'\n');
+    emit several_chosen(usable);
 }
 
 bool InputChooser::take_drawn(const QString &xyz_path)
 {
     if (xyz_path.isEmpty() || !QFileInfo::exists(xyz_path))
         return false;
-    m_path = xyz_path;
+    m_paths = QStringList{xyz_path};
     const QString name = base_name(xyz_path);
     m_file_label->setText(u"已选择文件: "_s + name);
     emit chosen(xyz_path);

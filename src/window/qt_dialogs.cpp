@@ -49,9 +49,9 @@ std::optional<qsizetype> QtDialogs::choose(
     return entries.indexOf(entry);
 }
 
-QString QtDialogs::open_file(const QString &title, const QStringList &filters)
+QStringList QtDialogs::open_files(const QString &title, const QStringList &filters)
 {
-    return QFileDialog::getOpenFileName(m_owner, title, QString(), filters.join(u";;"_s));
+    return QFileDialog::getOpenFileNames(m_owner, title, QString(), filters.join(u";;"_s));
 }
 
 QString QtDialogs::save_file(

@@ -12,7 +12,7 @@ public:
 
     void show_box(Box kind, const QString &title, const QString &text) override;
     bool confirm(const QString &title, const QString &text, const QString &action) override;
-    QString open_file(const QString &title, const QStringList &filters) override;
+    QStringList open_files(const QString &title, const QStringList &filters) override;
     QString save_file(
         const QString &title, const QStringList &filters, const QString &default_suffix) override;
     std::optional<qsizetype> choose(

@@ -196,6 +196,16 @@ void ResultsPanel::show_md_trajectory(const TrajectoryFile &trajectory)
     m_structure->set_trajectory(md_trajectory_title, trajectory, trajectory.frame_count() - 1);
 }
 
+void ResultsPanel::add_page(QWidget *page, const QString &title)
+{
+    m_pages->addTab(page, title);
+}
+
+void ResultsPanel::show_page(QWidget *page)
+{
+    m_pages->setCurrentWidget(page);
+}
+
 void ResultsPanel::show_origin(const QString &origin)
 {
     m_origin->setText(origin);

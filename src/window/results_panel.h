@@ -41,6 +41,9 @@ public:
     void show_result(const VerdictWords &verdict, const XtbResult &result, const RunResults &files);
     // A whole MD trajectory, at its last frame.
     void show_md_trajectory(const TrajectoryFile &trajectory);
+    // A page after the run's own ("批量").
+    void add_page(QWidget *page, const QString &title);
+    void show_page(QWidget *page);
     // The line above the pages, for results that are not the last run's (a run from the
     // history); a new run hides it.
     void show_origin(const QString &origin);

@@ -36,6 +36,10 @@ RunBar::RunBar(QWidget *parent)
     // The progress takes the rest of the row while it shows; the stretch holds it otherwise.
     row->addWidget(m_progress, 1);
     row->addStretch();
+    m_batch = new QPushButton;
+    m_batch->setObjectName(u"batch_offer"_s);
+    m_batch->hide();
+    row->addWidget(m_batch);
     m_fetch = new QPushButton(u"取回集群作业结果"_s);
     m_fetch->setObjectName(u"fetch_button"_s);
     m_fetch->hide();
@@ -53,6 +57,7 @@ RunBar::RunBar(QWidget *parent)
     });
     connect(m_fetch, &QPushButton::clicked, this, &RunBar::fetch_pressed);
     connect(m_unfollow, &QPushButton::clicked, this, &RunBar::unfollow_pressed);
+    connect(m_batch, &QPushButton::clicked, this, &RunBar::batch_pressed);
 }
 
 void RunBar::show_state(RunState state)
@@ -62,12 +67,19 @@ void RunBar::show_state(RunState state)
     // The conversion cannot be stopped, and a second press must not start another.
     m_run->setEnabled(state != RunState::Converting);
     m_fetch->setEnabled(state == RunState::Idle || state == RunState::Stopping);
+    m_batch->setEnabled(m_fetch->isEnabled());
     m_unfollow->setEnabled(m_fetch->isEnabled());
 }
 
 void RunBar::set_status(const QString &text)
 {
     m_status->setText(text);
+}
+
+void RunBar::offer_batch(const QString &text)
+{
+    m_batch->setText(text);
+    m_batch->setVisible(!text.isEmpty());
 }
 
 void RunBar::offer_fetch(bool jobs_waiting)

@@ -9,8 +9,9 @@ class QPushButton;
 class RunProgress;
 
 // The row under the settings: the run button (it reads "停止计算" while xtb runs or its
-// structure is exported), the status text, the progress of the running xtb and the button that
-// fetches the results of cluster jobs from earlier sessions, with the one that drops such a job.
+// structure is exported), the status text, the progress of the running xtb, the offer to run a
+// refused file of several molecules as a batch, and the button that fetches the results of
+// cluster jobs from earlier sessions, with the one that drops such a job.
 class RunBar final : public QFrame
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     void set_status(const QString &text);
     // Offered only while jobs of earlier sessions wait on a cluster.
     void offer_fetch(bool jobs_waiting);
+    // A batch to start: "作为批量计算运行（N 个分子）" after a file of several molecules was
+    // refused, "继续批量计算" for one cut short; an empty text hides it.
+    void offer_batch(const QString &text);
     RunProgress *progress() const { return m_progress; }
 
 signals:
@@ -29,6 +33,7 @@ signals:
     void stop_pressed();
     void fetch_pressed();
     void unfollow_pressed();
+    void batch_pressed();
 
 private:
     RunState m_state = RunState::Idle;
@@ -37,4 +42,5 @@ private:
     RunProgress *m_progress = nullptr;
     QPushButton *m_fetch = nullptr;
     QPushButton *m_unfollow = nullptr;
+    QPushButton *m_batch = nullptr;
 };

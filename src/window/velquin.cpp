@@ -2,6 +2,9 @@
 
 #include "cluster/program_settings.h"
 #include "history/report_record.h"
+#include "window/batch_controller.h"
+#include "window/batch_panel.h"
+#include "window/batch_recorder.h"
 #include "window/cluster_profile_actions.h"
 #include "window/dialogs.h"
 #include "window/drawing_launcher.h"
@@ -69,6 +72,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     if (m_cluster.takeover_error)
         m_pane->show_text(record_failure_words(m_history, m_cluster.takeover_error));
     m_jobs->list();
+    offer_unfinished_batch();
     m_ready = true;
 }
 
@@ -119,6 +123,9 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     m_results = new ResultsPanel(m_dialogs);
     m_results->setObjectName(u"results"_s);
     m_tabs->addTab(m_results, u"结果"_s);
+    m_batch_panel = new BatchPanel(m_dialogs);
+    m_batch_panel->setObjectName(u"batch_panel"_s);
+    m_results->add_page(m_batch_panel, u"批量"_s);
     m_history_view = new HistoryView(m_history, m_dialogs);
     m_tabs->addTab(m_history_view, u"历史"_s);
 
@@ -153,7 +160,26 @@ void Velquin::connect_parts()
     QObject::connect(m_pane, &OutputPane::save_requested, m_pane,
         [this] { m_pane->save_log(m_form->task(), m_md->text()); });
     QObject::connect(m_bar, &RunBar::run_pressed, &m_parts, [this] { run(); });
-    QObject::connect(m_bar, &RunBar::stop_pressed, &m_queue, &RunQueue::stop);
+    QObject::connect(m_bar, &RunBar::stop_pressed, &m_parts, [this] { stop(); });
+    m_batch = new BatchController(*m_batch_panel, *m_bar, &m_parts);
+    m_batch_recorder = new BatchRecorder(*m_batch, m_history, &m_parts);
+    QObject::connect(m_batch, &BatchController::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_batch_recorder, &BatchRecorder::message, m_pane, &OutputPane::show_text);
+    QObject::connect(
+        m_input, &InputChooser::several_chosen, &m_parts, [this] { offer_batch({}, {}); });
+    QObject::connect(m_input, &InputChooser::chosen, &m_parts, [this] { offer_batch({}, {}); });
+    QObject::connect(m_bar, &RunBar::batch_pressed, &m_parts, [this] { take_batch_offer(); });
+    QObject::connect(m_batch_panel, &BatchPanel::open_requested, &m_parts,
+        [this](int index) { open_batch_molecule(index); });
+    // A file of several molecules is refused as a single calculation; it may run as a batch.
+    QObject::connect(
+        &m_session, &CalculationSession::note, &m_parts, [this](const SessionNote &note) {
+            if (note.kind == SessionNote::Kind::Preparing)
+                offer_batch({}, {});
+            if (note.refusal && note.refusal->kind == StructureRefusal::Kind::SeveralMolecules)
+                offer_batch(m_input->paths(),
+                    u"作为批量计算运行（%1 个分子）"_s.arg(note.refusal->molecules));
+        });
     QObject::connect(m_bar, &RunBar::fetch_pressed, &m_parts, [this] { fetch(); });
     QObject::connect(m_jobs, &FollowedJobsList::message, m_pane, &OutputPane::show_text);
     QObject::connect(m_bar, &RunBar::unfollow_pressed, unfollower, &JobUnfollower::ask);
@@ -182,12 +208,88 @@ void Velquin::connect_parts()
 
 void Velquin::run()
 {
-    if (!m_session.free())
+    if (!m_session.free() || m_batch->busy())
         return; // a calculation is under way; the button does not offer a run now
+    if (m_input->paths().size() > 1)
+        return run_batch(m_input->paths());
     RunRequest request = m_form->request();
     request.input = m_input->path();
     request.md_text = m_md->text();
     m_queue.add({request});
+}
+
+void Velquin::offer_batch(BatchOffer offer, const QString &text)
+{
+    m_batch_offer = std::move(offer);
+    m_bar->offer_batch(std::holds_alternative<std::monostate>(m_batch_offer) ? QString() : text);
+}
+
+void Velquin::take_batch_offer()
+{
+    const auto offer = std::exchange(m_batch_offer, std::monostate());
+    m_bar->offer_batch({});
+    if (const auto *inputs = std::get_if<QStringList>(&offer))
+        return run_batch(*inputs);
+    if (const auto *stored = std::get_if<StoredBatch>(&offer)) {
+        if (!m_session.free() || m_batch->busy())
+            return;
+        const QList<BatchEntry> entries = m_batch_recorder->take_up(*stored);
+        m_results->show_page(m_batch_panel);
+        m_batch->resume(
+            stored->record.folder, entries, stored->record.settings, m_batch_panel->parallel());
+    }
+}
+
+void Velquin::offer_unfinished_batch()
+{
+    const QList<StoredBatch> unfinished = m_batch_recorder->unfinished();
+    if (unfinished.isEmpty())
+        return;
+    const StoredBatch &newest = unfinished.constLast();
+    qsizetype finished = 0;
+    for (const BatchRecord::Molecule &molecule : newest.record.molecules) {
+        finished += molecule.state != BatchEntry::State::Waiting
+            && molecule.state != BatchEntry::State::Running
+            && molecule.state != BatchEntry::State::Stopped;
+    }
+    m_pane->show_text(
+        u"有未完成的批量计算：%1（已完成 %2/%3）。按“继续批量计算”运行其余的分子。\n"_s
+            .arg(newest.record.folder)
+            .arg(finished)
+            .arg(newest.record.molecules.size()));
+    offer_batch(newest, u"继续批量计算"_s);
+}
+
+void Velquin::open_batch_molecule(int index)
+{
+    if (const std::optional<qint64> run = m_batch_recorder->run_of(index))
+        open_recorded(*run);
+    else
+        m_pane->show_text(u"这个分子还没有计算结果。\n"_s);
+}
+
+void Velquin::run_batch(const QStringList &inputs)
+{
+    if (!m_session.free() || m_batch->busy() || inputs.isEmpty())
+        return;
+    offer_batch({}, {});
+    // Only the newest batch cut short is ever offered; a new one takes its place.
+    for (const StoredBatch &earlier : m_batch_recorder->unfinished()) {
+        m_batch_recorder->give_up(earlier);
+        m_pane->show_text(u"未完成的批量计算 %1 不再提示继续。\n"_s.arg(earlier.record.folder));
+    }
+    RunRequest settings = m_form->request();
+    settings.md_text = m_md->text();
+    m_results->show_page(m_batch_panel);
+    m_batch->start(inputs, settings, m_batch_panel->parallel());
+}
+
+void Velquin::stop()
+{
+    if (m_batch->busy())
+        m_batch->stop();
+    else
+        m_queue.stop();
 }
 
 void Velquin::fetch()

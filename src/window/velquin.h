@@ -10,7 +10,11 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <variant>
 
+class BatchController;
+class BatchRecorder;
+class BatchPanel;
 class Dialogs;
 class DrawingBridge;
 class FollowedJobsList;
@@ -58,6 +62,15 @@ private:
     void lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Clock clock);
     void connect_parts();
     void run();
+    void run_batch(const QStringList &inputs);
+    // What the run bar offers as a batch, named by `text`: nothing, the chosen file of several
+    // molecules, or a batch cut short.
+    using BatchOffer = std::variant<std::monostate, QStringList, StoredBatch>;
+    void offer_batch(BatchOffer offer, const QString &text);
+    void take_batch_offer();
+    void offer_unfinished_batch();
+    void open_batch_molecule(int index);
+    void stop();
     void fetch();
     void open_recorded(qint64 run);
     void reuse_recorded(qint64 run);
@@ -76,6 +89,9 @@ private:
     QObject m_parts;
     FollowedJobsList *m_jobs = nullptr;
     ResultsFeed *m_feed = nullptr;
+    BatchController *m_batch = nullptr;
+    BatchRecorder *m_batch_recorder = nullptr;
+    BatchOffer m_batch_offer; // what "作为批量计算运行" or "继续批量计算" takes
 
     InputChooser *m_input = nullptr;
     SettingsForm *m_form = nullptr;
@@ -85,4 +101,5 @@ private:
     OutputPane *m_pane = nullptr;
     ResultsPanel *m_results = nullptr;
     HistoryView *m_history_view = nullptr;
+    BatchPanel *m_batch_panel = nullptr;
 };

@@ -42,9 +42,10 @@ public:
         return confirm_answers.takeFirst();
     }
 
-    QString open_file(const QString &title, const QStringList &filters) override
+    // Several files in one answer are separated by line breaks.
+    QStringList open_files(const QString &title, const QStringList &filters) override
     {
-        return answer({title, filters, {}});
+        return answer({title, filters, {}}).split(u'\n', Qt::SkipEmptyParts);
     }
 
     QString save_file(

@@ -198,8 +198,6 @@ private slots:
             << "tip_label" << QStringList{"my data/my mol.pdb"} << true << QString();
         QTest::newRow("a text file")
             << "file_label" << QStringList{"notes.txt"} << true << QString();
-        QTest::newRow("two files")
-            << "file_label" << QStringList{"a.pdb", "b.pdb"} << false << u"一次只能算一个啦"_s;
         QTest::newRow("a folder") << "drop_content" << QStringList{"folder/"} << false
                                   << u"%1 不是文件，没有选中它。"_s;
         QTest::newRow("a file that is gone") << "drop_frame" << QStringList{"missing.pdb"} << false
@@ -259,8 +257,6 @@ private slots:
             << QStringList{"water.xyz"} << "water.xyz" << u"已选择文件: water.xyz\n"_s << false;
         QTest::newRow("path through ..") << QStringList{"sub/../my mol.mol2"} << "my mol.mol2"
                                          << u"已选择文件: my mol.mol2\n"_s << false;
-        QTest::newRow("two files")
-            << QStringList{"a.xyz", "b.xyz"} << QString() << u"警告: 一次只能算一个啦\n"_s << true;
     }
     void files_named_on_the_command_line()
     {
@@ -288,6 +284,41 @@ private slots:
                                : u"已选择文件: "_s + QFileInfo(expected).fileName());
         QCOMPARE(window.pane(), pane);
         QCOMPARE(window.dialogs.boxes.size(), warned ? 1 : 0);
+    }
+
+    // Several files chosen together, whichever way, are a batch; one that cannot be read is
+    // left out with the usual line.
+    void several_files_are_a_batch_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("dialog") << u"dialog"_s;
+        QTest::newRow("drop") << u"drop"_s;
+        QTest::newRow("command line") << u"command line"_s;
+    }
+    void several_files_are_a_batch()
+    {
+        QFETCH(QString, way);
+        WindowFixture window;
+        const QStringList paths
+            = make_paths(window.folder.path(), {u"a.pdb"_s, u"b.xyz"_s, u"c.sdf"_s});
+        const QString gone = window.folder.filePath(u"gone.xyz"_s);
+        const QStringList chosen = paths + QStringList{gone};
+        if (way == u"dialog"_s) {
+            window.dialogs.file_answers << chosen.join(u'\n');
+            window.velquin->input().open_dialog();
+        } else if (way == u"drop"_s) {
+            QVERIFY(drop_on(window.widget<QWidget>("file_label"), files(chosen)));
+        } else {
+            window.velquin->input().take_arguments(chosen);
+        }
+        QCOMPARE(window.velquin->input().paths(), paths);
+        QCOMPARE(window.velquin->input().path(), QString());
+        QCOMPARE(window.widget<QLabel>("file_label")->text(),
+            u"已选择 3 个文件（批量计算）: a.pdb, b.xyz, c.sdf"_s);
+        QCOMPARE(window.pane(),
+            u"警告: 文件 %1 不存在，没有选中它。\n已选择 3 个文件（批量计算）: a.pdb, b.xyz, c.sdf\n"_s
+                .arg(QDir::toNativeSeparators(gone)));
+        QCOMPARE(window.dialogs.boxes.size(), 0);
     }
 
     void drops_of_anything_but_files_are_refused()

@@ -1,0 +1,140 @@
+#include "window/batch_controller.h"
+
+#include "batch/batch_preparation.h"
+#include "batch/local_batch_run.h"
+#include "window/batch_panel.h"
+#include "window/batch_words.h"
+#include "window/run_bar.h"
+
+using namespace Qt::StringLiterals;
+
+BatchController::BatchController(BatchPanel &panel, RunBar &bar, QObject *parent)
+    : QObject(parent)
+    , m_panel(panel)
+    , m_bar(bar)
+    , m_preparation(new BatchPreparation(this))
+{
+    connect(m_preparation, &BatchPreparation::ready, this, [this](const BatchPlan &plan) {
+        m_preparing = false;
+        run(plan);
+    });
+}
+
+BatchController::~BatchController() = default;
+
+void BatchController::start(const QStringList &inputs, const RunRequest &settings, int parallel)
+{
+    if (busy())
+        return;
+    m_settings = settings;
+    m_parallel = parallel;
+    m_preparing = true;
+    m_bar.show_state(RunState::Converting);
+    m_bar.set_status(u"正在准备批量计算..."_s);
+    emit busy_changed(true);
+    emit message(u"准备批量计算：%1\n"_s.arg(inputs.join(u", "_s)));
+    m_preparation->start(inputs);
+}
+
+void BatchController::stop()
+{
+    if (m_run)
+        m_run->stop();
+}
+
+void BatchController::resume(const QString &folder, const QList<BatchEntry> &entries,
+    const RunRequest &settings, int parallel)
+{
+    if (busy())
+        return;
+    m_settings = settings;
+    m_parallel = parallel;
+    emit busy_changed(true);
+    emit message(u"继续批量计算：文件夹 %1\n"_s.arg(folder));
+    run_entries(folder, entries, true);
+}
+
+void BatchController::run(const BatchPlan &plan)
+{
+    if (!plan.failure.isEmpty()) {
+        emit message(u"ERROR: "_s + plan.failure + u"\n批量计算未开始。\n"_s);
+        m_bar.show_state(RunState::Idle);
+        m_bar.set_status(u"批量计算未开始"_s);
+        emit busy_changed(false);
+        return;
+    }
+    const QList<BatchEntry> entries = batch_entries(plan.molecules);
+    for (const BatchEntry &entry : entries) {
+        if (entry.state == BatchEntry::State::Refused)
+            emit message(u"  %1 %2：已拒绝：%3\n"_s.arg(entry.molecule.number)
+                             .arg(entry.molecule.name, entry.molecule.refusal));
+    }
+    run_entries(plan.folder, entries, false);
+}
+
+void BatchController::run_entries(
+    const QString &folder, const QList<BatchEntry> &entries, bool resumed)
+{
+    emit message(u"批量计算：%1 个分子，文件夹 %2，本机同时运行 %3 个\n"_s.arg(entries.size())
+                     .arg(folder)
+                     .arg(m_parallel));
+    if (!m_settings.place.isEmpty())
+        emit message(u"批量计算在本机运行：集群上的批量计算（作业数组）尚不支持。\n"_s);
+    m_settings.place.clear();
+    m_run = new LocalBatchRun(m_settings, entries, m_parallel, this);
+    m_panel.show_batch(entries);
+    emit started(folder, entries, m_settings, m_parallel, resumed);
+    m_ran = 0;
+    m_since_start.start();
+    connect(m_run, &LocalBatchRun::entry_changed, this, [this](int index) {
+        const BatchEntry &entry = m_run->entries()[index];
+        m_panel.update_entry(index, entry);
+        emit entry_changed(index, entry);
+        if (entry.finished() || entry.state == BatchEntry::State::Stopped) {
+            QString line = u"  %1 %2：%3"_s.arg(entry.molecule.number)
+                               .arg(entry.molecule.name, batch_state_words(entry.state));
+            if (const QString why = batch_reason_words(entry); !why.isEmpty())
+                line += u"："_s + why;
+            emit message(line + u'\n');
+        }
+        show_progress();
+    });
+    connect(m_run, &LocalBatchRun::molecule_started, this, &BatchController::molecule_started);
+    connect(
+        m_run, &LocalBatchRun::molecule_finished, this, [this](int index, const RunReport &report) {
+            ++m_ran;
+            emit molecule_finished(index, report);
+        });
+    connect(m_run, &LocalBatchRun::ended, this, &BatchController::finish);
+    m_bar.show_state(RunState::Running);
+    show_progress();
+    m_run->start();
+}
+
+void BatchController::show_progress()
+{
+    const QList<BatchEntry> &entries = m_run->entries();
+    qsizetype left = 0;
+    for (const BatchEntry &entry : entries)
+        left += !entry.finished();
+    // The pace so far: the time each molecule has taken, shared by the molecules run at once.
+    std::optional<double> seconds_left;
+    if (m_ran > 0)
+        seconds_left = m_since_start.elapsed() / 1000.0 / m_ran * double(left);
+    const QString text = batch_progress_words(entries, seconds_left);
+    m_bar.set_status(text);
+    m_panel.show_progress(text);
+}
+
+void BatchController::finish()
+{
+    const QString text = batch_progress_words(m_run->entries(), std::nullopt);
+    emit message(u"批量计算结束：%1\n"_s.arg(text));
+    m_panel.show_progress(text);
+    m_bar.set_status(text);
+    m_bar.show_state(RunState::Idle);
+    emit ended(m_run->entries());
+    // The run is still inside its own signal.
+    std::exchange(m_run, nullptr)->deleteLater();
+    emit busy_changed(false);
+}
