@@ -206,6 +206,11 @@ void ResultsPanel::show_page(QWidget *page)
     m_pages->setCurrentWidget(page);
 }
 
+void ResultsPanel::show_overview()
+{
+    m_pages->setCurrentWidget(m_overview);
+}
+
 void ResultsPanel::show_origin(const QString &origin)
 {
     m_origin->setText(origin);

@@ -44,6 +44,8 @@ public:
     // A page after the run's own ("批量").
     void add_page(QWidget *page, const QString &title);
     void show_page(QWidget *page);
+    // "概要", for a run's results shown from elsewhere.
+    void show_overview();
     // The line above the pages, for results that are not the last run's (a run from the
     // history); a new run hides it.
     void show_origin(const QString &origin);

@@ -262,9 +262,10 @@ void Velquin::offer_unfinished_batch()
 
 void Velquin::open_batch_molecule(int index)
 {
-    if (const std::optional<qint64> run = m_batch_recorder->run_of(index))
+    if (const std::optional<qint64> run = m_batch_recorder->run_of(index)) {
         open_recorded(*run);
-    else
+        m_results->show_overview();
+    } else
         m_pane->show_text(u"这个分子还没有计算结果。\n"_s);
 }
 
