@@ -19,7 +19,7 @@ bool is_refusal(SessionNote::Kind kind)
 
 LocalBatchRun::LocalBatchRun(
     RunRequest settings, QList<BatchEntry> entries, int parallel, QObject *parent)
-    : QObject(parent)
+    : BatchRun(parent)
     , m_settings(std::move(settings))
     , m_entries(std::move(entries))
     , m_parallel(std::max(parallel, 1))

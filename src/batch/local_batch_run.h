@@ -1,11 +1,8 @@
 #pragma once
 
-#include "batch/batch_entry.h"
+#include "batch/batch_run.h"
 #include "calc/run_factory.h"
-#include "calc/run_report.h"
 #include "calc/run_request.h"
-
-#include <QObject>
 
 class CalculationSession;
 
@@ -13,7 +10,7 @@ class CalculationSession;
 // the batch's settings and its own structure, up to `parallel` at once, each xtb on one thread so
 // that they share the cores instead of fighting over them. The next molecule starts as one ends;
 // one molecule failing, crashing or being refused never stops the others.
-class LocalBatchRun final : public QObject
+class LocalBatchRun final : public BatchRun
 {
     Q_OBJECT
 
@@ -22,23 +19,13 @@ public:
         RunRequest settings, QList<BatchEntry> entries, int parallel, QObject *parent = nullptr);
     ~LocalBatchRun() override;
 
-    // Runs every molecule that has not finished (a stopped one again).
-    void start();
+    void start() override;
     // Stops every running xtb at once, its molecule marked stopped; molecules not yet started
-    // stay waiting. `ended` follows.
-    void stop();
+    // stay waiting.
+    void stop() override;
     bool running() const { return !m_sessions.isEmpty(); }
 
-    const QList<BatchEntry> &entries() const { return m_entries; }
-
-signals:
-    void entry_changed(int index);
-    // xtb is about to start on a molecule, and a molecule's calculation has ended (not for
-    // those refused before xtb): for the history.
-    void molecule_started(int index, const RunReport &report);
-    void molecule_finished(int index, const RunReport &report);
-    // Nothing runs any more: every molecule has finished, or the batch was stopped.
-    void ended();
+    const QList<BatchEntry> &entries() const override { return m_entries; }
 
 private:
     struct Slot

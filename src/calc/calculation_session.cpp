@@ -1,10 +1,8 @@
 #include "calc/calculation_session.h"
 
 #include "calc/input_file.h"
-#include "calc/md_input.h"
-#include "calc/structure_check.h"
-#include "calc/xtb_command.h"
 #include "calc/xtb_files.h"
+#include "calc/xtb_preparation.h"
 #include "tools/obabel.h"
 
 #include <QDir>
@@ -108,55 +106,21 @@ void CalculationSession::run_xtb_on(const QString &xyz_file)
 {
     const RunRequest &request = m_report.request;
     emit note({SessionNote::Kind::Preparing});
-    const XtbCommand command = build_xtb_command({
-        .xyz_file = xyz_file,
-        .method = request.method,
-        .task = request.task,
-        .convergence = request.convergence,
-        .charge = request.charge,
-        .spin = request.multiplicity,
-        .solvent = request.solvent,
-        .custom_params = request.extra_arguments,
-        .molden = request.molden,
-    });
-    if (command.end == CommandEnd::UnknownMethod)
-        return refuse({SessionNote::Kind::UnknownMethod});
+    const XtbPreparation prepared = prepare_xtb_run(request, xyz_file);
+    for (const SessionNote &done : prepared.notes)
+        emit note(done);
+    if (prepared.refusal)
+        return refuse(*prepared.refusal);
     const QString folder = QFileInfo(xyz_file).path();
-    if (request.task == u"md"_s) {
-        const MdInputWrite written = write_md_input(folder, request.md_text);
-        if (!written.error.isEmpty())
-            return refuse({SessionNote::Kind::MdInputFailed, written.error});
-        emit note({SessionNote::Kind::MdInputWritten, written.path});
-    }
-    if (command.end == CommandEnd::SpinNotWhole)
-        return refuse({SessionNote::Kind::SpinNotWhole});
-    if (command.end == CommandEnd::CustomNotSplittable)
-        return refuse({SessionNote::Kind::ExtraArgumentsNotSplittable});
-    // A file that cannot be opened is left to the run, which reports why.
-    if (QFile file(xyz_file); file.open(QIODevice::ReadOnly)) {
-        if (const auto refusal
-            = check_structure(file.readAll(), base_name(xyz_file), command.arguments)) {
-            return refuse({SessionNote::Kind::StructureRefused, {}, false, refusal});
-        }
-    }
-
-    // xtb reads a GFN-FF topology left in its folder whenever the atom count matches, even
-    // one written for another molecule, and then computes that molecule's bonds.
-    if (command.arguments.contains(u"--gfnff"_s)) {
-        const QString topology = QDir(folder).filePath(xtb_files::gfnff_topology);
-        if (QFileInfo::exists(topology) && QFile::remove(topology))
-            emit note({SessionNote::Kind::TopologyRemoved});
-    }
-
-    emit note({SessionNote::Kind::Command, command.arguments.join(u' ')});
+    emit note({SessionNote::Kind::Command, prepared.arguments.join(u' ')});
     m_report.xyz_file = xyz_file;
-    m_report.command = command.arguments;
+    m_report.command = prepared.arguments;
     m_report.files = RunFiles(folder, run_result_files());
     m_report.xtb_started = true;
     emit run_started(m_report);
     if (!request.place.isEmpty())
         emit note({SessionNote::Kind::Submitting, request.place});
-    m_runs.start(request.place, command.arguments, xyz_file);
+    m_runs.start(request.place, prepared.arguments, xyz_file);
 }
 
 void CalculationSession::refuse(SessionNote note)

@@ -1,15 +1,17 @@
 #include "window/batch_controller.h"
 
+#include "batch/batch_places.h"
 #include "batch/batch_preparation.h"
-#include "batch/local_batch_run.h"
 #include "window/batch_panel.h"
 #include "window/batch_words.h"
 #include "window/run_bar.h"
 
 using namespace Qt::StringLiterals;
 
-BatchController::BatchController(BatchPanel &panel, RunBar &bar, QObject *parent)
+BatchController::BatchController(
+    const BatchPlaces &places, BatchPanel &panel, RunBar &bar, QObject *parent)
     : QObject(parent)
+    , m_places(places)
     , m_panel(panel)
     , m_bar(bar)
     , m_preparation(new BatchPreparation(this))
@@ -75,18 +77,27 @@ void BatchController::run(const BatchPlan &plan)
 void BatchController::run_entries(
     const QString &folder, const QList<BatchEntry> &entries, bool resumed)
 {
-    emit message(u"批量计算：%1 个分子，文件夹 %2，本机同时运行 %3 个\n"_s.arg(entries.size())
-                     .arg(folder)
-                     .arg(m_parallel));
-    if (!m_settings.place.isEmpty())
-        emit message(u"批量计算在本机运行：集群上的批量计算（作业数组）尚不支持。\n"_s);
-    m_settings.place.clear();
-    m_run = new LocalBatchRun(m_settings, entries, m_parallel, this);
+    m_run = m_places.make(m_settings, entries, m_parallel, this);
+    if (!m_run) {
+        emit message(u"ERROR: 集群配置 %1 已不存在。\n批量计算未开始。\n"_s.arg(m_settings.place));
+        m_bar.show_state(RunState::Idle);
+        m_bar.set_status(u"批量计算未开始"_s);
+        emit busy_changed(false);
+        return;
+    }
+    emit message(m_settings.place.isEmpty()
+            ? u"批量计算：%1 个分子，文件夹 %2，本机同时运行 %3 个\n"_s.arg(entries.size())
+                  .arg(folder)
+                  .arg(m_parallel)
+            : u"批量计算：%1 个分子，文件夹 %2，在集群 %3 上作为作业数组运行\n"_s
+                  .arg(entries.size())
+                  .arg(folder, m_settings.place));
     m_panel.show_batch(entries);
     emit started(folder, entries, m_settings, m_parallel, resumed);
     m_ran = 0;
     m_since_start.start();
-    connect(m_run, &LocalBatchRun::entry_changed, this, [this](int index) {
+    connect(m_run, &BatchRun::notice, this, &BatchController::message);
+    connect(m_run, &BatchRun::entry_changed, this, [this](int index) {
         const BatchEntry &entry = m_run->entries()[index];
         m_panel.update_entry(index, entry);
         emit entry_changed(index, entry);
@@ -99,13 +110,12 @@ void BatchController::run_entries(
         }
         show_progress();
     });
-    connect(m_run, &LocalBatchRun::molecule_started, this, &BatchController::molecule_started);
-    connect(
-        m_run, &LocalBatchRun::molecule_finished, this, [this](int index, const RunReport &report) {
-            ++m_ran;
-            emit molecule_finished(index, report);
-        });
-    connect(m_run, &LocalBatchRun::ended, this, &BatchController::finish);
+    connect(m_run, &BatchRun::molecule_started, this, &BatchController::molecule_started);
+    connect(m_run, &BatchRun::molecule_finished, this, [this](int index, const RunReport &report) {
+        ++m_ran;
+        emit molecule_finished(index, report);
+    });
+    connect(m_run, &BatchRun::ended, this, &BatchController::finish);
     m_bar.show_state(RunState::Running);
     show_progress();
     m_run->start();

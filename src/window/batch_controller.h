@@ -8,26 +8,30 @@
 #include <memory>
 
 class BatchPanel;
+class BatchPlaces;
 class BatchPreparation;
-class LocalBatchRun;
+class BatchRun;
 class RunBar;
 struct RunReport;
 
-// The window's batch: the chosen files made ready as molecules, then run here with the form's
-// settings, the run bar, the page "批量" and the pane told as it goes. One batch at a time; it
+// The window's batch: the chosen files made ready as molecules, then run with the form's
+// settings (here, or as a job array on a cluster), the run bar, the page "批量" and the pane told
+// as it goes. One batch at a time; it
 // and the window's single calculation never run together.
 class BatchController final : public QObject
 {
     Q_OBJECT
 
 public:
-    BatchController(BatchPanel &panel, RunBar &bar, QObject *parent = nullptr);
+    BatchController(
+        const BatchPlaces &places, BatchPanel &panel, RunBar &bar, QObject *parent = nullptr);
     ~BatchController() override;
 
     // Preparing the molecules, or running them.
     bool busy() const { return m_preparing || m_run != nullptr; }
     // The molecules of `inputs` (one file with several, or several files), each with
-    // `settings`, `parallel` at once.
+    // `settings`: here `parallel` at once, or as one job array on the cluster profile that
+    // `settings.place` names.
     void start(const QStringList &inputs, const RunRequest &settings, int parallel);
     // A batch cut short, from where it stood: those of `entries` that have not finished.
     void resume(const QString &folder, const QList<BatchEntry> &entries, const RunRequest &settings,
@@ -53,13 +57,14 @@ private:
     void show_progress();
     void finish();
 
+    const BatchPlaces &m_places;
     BatchPanel &m_panel;
     RunBar &m_bar;
     BatchPreparation *m_preparation;
     bool m_preparing = false;
     RunRequest m_settings;
     int m_parallel = 1;
-    LocalBatchRun *m_run = nullptr; // a child while the batch runs
+    BatchRun *m_run = nullptr; // a child while the batch runs
     QElapsedTimer m_since_start;
     int m_ran = 0; // molecules whose xtb has ended, for the pace
 };

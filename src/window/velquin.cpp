@@ -47,7 +47,8 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     : m_root(root)
     , m_dialogs(dialogs)
     , m_history(history_file(folders))
-    , m_places(*m_cluster.profiles, *m_cluster.jobs, std::move(login_pauses))
+    , m_places(*m_cluster.profiles, *m_cluster.jobs, login_pauses)
+    , m_batch_places(*m_cluster.profiles, std::move(login_pauses))
 {
     // Before the views are made: the interface first made for a view stays its interface.
     ItemViewAccessible::install();
@@ -161,7 +162,7 @@ void Velquin::connect_parts()
         [this] { m_pane->save_log(m_form->task(), m_md->text()); });
     QObject::connect(m_bar, &RunBar::run_pressed, &m_parts, [this] { run(); });
     QObject::connect(m_bar, &RunBar::stop_pressed, &m_parts, [this] { stop(); });
-    m_batch = new BatchController(*m_batch_panel, *m_bar, &m_parts);
+    m_batch = new BatchController(m_batch_places, *m_batch_panel, *m_bar, &m_parts);
     m_batch_recorder = new BatchRecorder(*m_batch, m_history, &m_parts);
     QObject::connect(m_batch, &BatchController::message, m_pane, &OutputPane::show_text);
     QObject::connect(m_batch_recorder, &BatchRecorder::message, m_pane, &OutputPane::show_text);
@@ -257,6 +258,11 @@ void Velquin::offer_unfinished_batch()
             .arg(newest.record.folder)
             .arg(finished)
             .arg(newest.record.molecules.size()));
+    // The array of a window that closed may still run; it is not taken up again.
+    if (!newest.record.settings.place.isEmpty())
+        m_pane->show_text(
+            u"其余的分子会作为新的作业数组重新提交到集群 %1；上次的作业数组若仍在运行，不再跟踪。\n"_s
+                .arg(newest.record.settings.place));
     offer_batch(newest, u"继续批量计算"_s);
 }
 

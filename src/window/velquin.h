@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batch_places.h"
 #include "calc/calculation_session.h"
 #include "calc/run_queue.h"
 #include "cluster/run_places.h"
@@ -83,6 +84,7 @@ private:
     HistoryStore m_history;
     ClusterStores m_cluster{m_history};
     RunPlaces m_places;
+    BatchPlaces m_batch_places;
     CalculationSession m_session{m_places};
     RunQueue m_queue{m_session};
     // The parts that are no widgets, gone before the session they follow.

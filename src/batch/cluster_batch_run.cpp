@@ -1,0 +1,137 @@
+#include "batch/cluster_batch_run.h"
+
+#include "calc/run_verdict.h"
+#include "calc/xtb_files.h"
+#include "calc/xtb_output_reader.h"
+#include "calc/xtb_preparation.h"
+#include "cluster/cluster_array_run.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+ClusterBatchRun::ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries,
+    ClusterProfile profile, LoginRetries retries, QObject *parent)
+    : BatchRun(parent)
+    , m_settings(std::move(settings))
+    , m_entries(std::move(entries))
+    , m_profile(std::move(profile))
+    , m_retries(std::move(retries))
+{ }
+
+ClusterBatchRun::~ClusterBatchRun() = default;
+
+void ClusterBatchRun::start()
+{
+    QList<ArrayMolecule> molecules;
+    m_indices.clear();
+    m_reports.clear();
+    for (int index = 0; index < m_entries.size(); ++index) {
+        BatchEntry &entry = m_entries[index];
+        if (entry.state == BatchEntry::State::Stopped)
+            entry.state = BatchEntry::State::Waiting;
+        if (entry.state != BatchEntry::State::Waiting)
+            continue;
+        RunRequest request = m_settings;
+        request.input = entry.molecule.xyz_file;
+        const XtbPreparation prepared = prepare_xtb_run(request, entry.molecule.xyz_file);
+        if (prepared.refusal) {
+            entry.state = BatchEntry::State::Refused;
+            entry.refusal = prepared.refusal;
+            emit entry_changed(index);
+            continue;
+        }
+        RunReport report;
+        report.request = request;
+        report.xyz_file = entry.molecule.xyz_file;
+        report.command = prepared.arguments;
+        report.files = RunFiles(entry.molecule.folder, run_result_files());
+        report.xtb_started = true;
+        m_reports.insert(index, report);
+        QStringList uploaded{QFileInfo(entry.molecule.xyz_file).fileName()};
+        if (request.task == u"md"_s)
+            uploaded << xtb_files::md_input;
+        molecules << ArrayMolecule{entry.molecule.folder, uploaded, prepared.arguments};
+        m_indices << index;
+    }
+    if (molecules.isEmpty()) {
+        QTimer::singleShot(0, this, &ClusterBatchRun::ended);
+        return;
+    }
+    m_array = new ClusterArrayRun(m_profile, molecules, m_retries, this);
+    connect(m_array, &ClusterArrayRun::notice, this, &ClusterBatchRun::notice);
+    connect(m_array, &ClusterArrayRun::molecule_running, this, &ClusterBatchRun::molecule_running);
+    connect(m_array, &ClusterArrayRun::molecule_ended, this, &ClusterBatchRun::molecule_ended);
+    connect(m_array, &ClusterArrayRun::ended, this, &ClusterBatchRun::array_ended);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (RunReport &report : m_reports)
+        report.started = now;
+    m_array->start();
+}
+
+void ClusterBatchRun::stop()
+{
+    if (m_array)
+        m_array->stop();
+}
+
+void ClusterBatchRun::molecule_running(int molecule)
+{
+    const int index = m_indices.value(molecule, -1);
+    if (index < 0 || m_entries[index].state == BatchEntry::State::Running)
+        return;
+    m_entries[index].state = BatchEntry::State::Running;
+    m_reports[index].started = QDateTime::currentDateTime();
+    emit molecule_started(index, m_reports[index]);
+    emit entry_changed(index);
+}
+
+void ClusterBatchRun::molecule_ended(int molecule, const RunEnd &end, const QString &output)
+{
+    const int index = m_indices.value(molecule, -1);
+    if (index < 0 || !m_reports.contains(index))
+        return;
+    const bool ran = m_entries[index].state == BatchEntry::State::Running;
+    RunReport report = m_reports.take(index);
+    XtbOutputReader reader;
+    reader.feed_text(output);
+    report.result = reader.result();
+    report.verdict = run_verdict(end, report.result);
+    BatchEntry &entry = m_entries[index];
+    // A molecule stopped before its task ran is no run of its own.
+    if (!ran && report.verdict.outcome == RunVerdict::Outcome::Stopped) {
+        entry.state = BatchEntry::State::Stopped;
+        emit entry_changed(index);
+        return;
+    }
+    if (!ran)
+        emit molecule_started(index, report);
+    report.results = read_run_results(report.folder(), report.files);
+    report.ended = QDateTime::currentDateTime();
+    entry.state = state_after(report.verdict);
+    entry.verdict = report.verdict;
+    entry.result = report.result;
+    entry.wall_ms = report.result.wall_seconds ? qint64(*report.result.wall_seconds * 1000)
+                                               : report.started.msecsTo(report.ended);
+    emit molecule_finished(index, report);
+    emit entry_changed(index);
+}
+
+void ClusterBatchRun::array_ended(const QString &failure)
+{
+    if (!failure.isEmpty())
+        emit notice(u"ERROR: "_s + failure + u'\n');
+    // Whatever the array could not bring back ends here: failed with the array's reason.
+    for (auto report = m_reports.cbegin(); report != m_reports.cend(); ++report) {
+        BatchEntry &entry = m_entries[report.key()];
+        entry.state = BatchEntry::State::Failed;
+        entry.verdict
+            = {RunVerdict::Outcome::Failed, {RunEnd::Kind::Failed, -1, false, failure, {}}};
+        emit entry_changed(report.key());
+    }
+    m_reports.clear();
+    // The array is still inside its own signal.
+    std::exchange(m_array, nullptr)->deleteLater();
+    emit ended();
+}
