@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh"
-(cd "$here/build" && ctest --output-on-failure --timeout 600 -j2)
+# Three at a time on two cores: the cluster tests spend most of their time waiting on Slurm.
+(cd "$here/build" && ctest --output-on-failure --timeout 600 -j3)
 
 asan="$here/build-asan"
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DVELQUIN_SANITIZE=ON >/dev/null
