@@ -3,12 +3,14 @@
 // stops responding meanwhile, the memory it takes, what the output reader and the live chart add
 // to a flood, how long the chart holds the window up, what the window adds to a real xtb run,
 // the memory a long MD trajectory takes and how fast its frames are scrubbed through, and how
-// fast a cluster job's files come back through ssh while the window stays free.
+// fast a cluster job's files come back through ssh while the window stays free, and what the
+// window adds to a batch of small molecules run here.
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
 // Names given on the command line (structure, streaming, parser, reader, chart, real, history,
-// trajectory, fetch) measure those figures only.
+// trajectory, fetch, batch) measure those figures only.
+#include "batch_bench.h"
 #include "fake_lines.h"
 #include "fake_optimisation.h"
 #include "fetch_bench.h"
@@ -44,6 +46,8 @@ constexpr int history_memory_pairs = 5;
 constexpr int fetch_small_files = 100;
 constexpr qint64 fetch_bytes = 200'000'000;
 constexpr int fetch_pairs = 5;
+constexpr int batch_parallel = 2;
+constexpr int batch_pairs = 3;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -228,6 +232,23 @@ int main(int argc, char *argv[])
             << fixed(memory->with_ms, 0) << " MB / with " << history_few_runs << " runs "
             << fixed(memory->without_ms, 0)
             << " MB; the list scrolled to its end, each a program of its own\n";
+        out.flush();
+    }
+
+    if (wanted(u"batch"_s)) {
+        QString failure;
+        const std::optional<PairedRatio> batch
+            = bench_batch_here(QStringLiteral(BENCH_FIXTURES) + u"/batch_molecules.smi"_s,
+                batch_parallel, batch_pairs, failure);
+        if (!batch) {
+            out << "batch here: " << failure << '\n';
+            return 1;
+        }
+        out << "batch here: " << describe(*batch, 3, u"at most 1.10"_s)
+            << " 40 small molecules optimised, " << batch_parallel
+            << " at once, through the window " << fixed(batch->with_ms, 0)
+            << " ms / the same xtb commands by xargs -P " << batch_parallel << ' '
+            << fixed(batch->without_ms, 0) << " ms\n";
         out.flush();
     }
 

@@ -52,7 +52,8 @@ std::optional<BenchJob> make_job(
     QDir().mkpath(job.path);
     constexpr qint64 small_bytes = 20000;
     for (int index = 0; index < small_files; ++index) {
-        if (!write_random(job.path + u"/small-%1"_s.arg(index, 3, 10, u'0'), small_bytes)) {
+        if (!write_random(
+                job.path + u"/small-%1"_s.arg(index, 3, 10, QLatin1Char('0')), small_bytes)) {
             failure = u"could not write the job folder"_s;
             return std::nullopt;
         }

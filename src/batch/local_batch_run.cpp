@@ -102,10 +102,13 @@ void LocalBatchRun::take_report(CalculationSession *session, int index, const Ru
         entry.verdict = report.verdict;
         entry.result = report.result;
         entry.wall_ms = report.started.msecsTo(report.ended);
-        emit molecule_finished(index, report);
     }
-    emit entry_changed(index);
+    // The next xtb starts first: what listens to this one's end (the table, the history) then
+    // works while it runs.
     start_next();
+    if (report.xtb_started)
+        emit molecule_finished(index, report);
+    emit entry_changed(index);
     if (m_sessions.isEmpty())
         emit ended();
 }
