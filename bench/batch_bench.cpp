@@ -79,7 +79,8 @@ std::optional<PairedRatio> bench_batch_here(
         }
         return clock.nsecsElapsed() / 1e6;
     };
-    // The argument vectors the window builds with its default settings.
+    // The argument vectors the window builds with its default settings, with the stack limit
+    // the window gives xtb.
     const auto xargs_side = [&]() -> std::optional<double> {
         QTemporaryDir parent;
         const QStringList files = write_molecules(parent.path(), molecules);
@@ -88,7 +89,7 @@ std::optional<PairedRatio> bench_batch_here(
             lines += QFileInfo(file).path().toUtf8() + '\n';
         QStringList arguments{u"-P"_s, QString::number(parallel), u"-I"_s, u"{}"_s, u"sh"_s,
             u"-c"_s,
-            u"cd \"$1\" && exec \"$0\" \"$1/m.xyz\" "_s
+            u"ulimit -s \"$(ulimit -H -s)\"; cd \"$1\" && exec \"$0\" \"$1/m.xyz\" "_s
                 + build_xtb_command({.xyz_file = u"m.xyz"_s,
                                         .method = u"gfn2-xtb"_s,
                                         .task = u"opt"_s,
