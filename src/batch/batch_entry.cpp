@@ -5,6 +5,18 @@
 
 #include <QFile>
 
+bool BatchEntry::finished() const
+{
+    return is_finished(state);
+}
+
+bool is_finished(BatchEntry::State state)
+{
+    using State = BatchEntry::State;
+    return state == State::Done || state == State::NotConverged || state == State::Failed
+        || state == State::Refused;
+}
+
 QList<BatchEntry> batch_entries(const QList<BatchMolecule> &molecules)
 {
     QList<BatchEntry> entries;

@@ -21,13 +21,11 @@ struct BatchEntry
     XtbResult result;
     qint64 wall_ms = 0;
 
-    // Ended one way or another: a batch continued later runs only those that have not.
-    bool finished() const
-    {
-        return state == State::Done || state == State::NotConverged || state == State::Failed
-            || state == State::Refused;
-    }
+    bool finished() const;
 };
+
+// Ended one way or another: a batch continued later runs only those that have not.
+bool is_finished(BatchEntry::State state);
 
 // The entries of a prepared set, all waiting except those the preparation refused.
 QList<BatchEntry> batch_entries(const QList<BatchMolecule> &molecules);

@@ -61,11 +61,6 @@ QList<BatchEntry> BatchRecorder::take_up(const StoredBatch &batch)
     return entries;
 }
 
-void BatchRecorder::give_up(const StoredBatch &batch)
-{
-    kept(m_store.end_batch(batch.id));
-}
-
 void BatchRecorder::begin(const QString &folder, const QList<BatchEntry> &entries,
     const RunRequest &settings, int parallel, bool resumed)
 {
@@ -78,6 +73,11 @@ void BatchRecorder::begin(const QString &folder, const QList<BatchEntry> &entrie
     m_runs.clear();
     if (!m_store.writable())
         return;
+    // Only the newest batch cut short is ever offered; a new one takes its place.
+    for (const StoredBatch &earlier : unfinished()) {
+        if (kept(m_store.end_batch(earlier.id)))
+            emit message(u"未完成的批量计算 %1 不再提示继续。\n"_s.arg(earlier.record.folder));
+    }
     BatchRecord record;
     record.folder = folder;
     record.settings = settings;

@@ -16,7 +16,7 @@ struct StoredBatch;
 // Keeps the window's batches in the history: the batch with its molecules when it begins, each
 // molecule's state as it changes, and each molecule that ran as a run of its own that names the
 // batch. A batch is ended in the history once every molecule has finished; one stopped or cut
-// short by the window's end stays, to be continued at the next start.
+// short by the window's end stays, to be continued at the next start, until a new batch begins.
 class BatchRecorder final : public QObject
 {
     Q_OBJECT
@@ -31,8 +31,6 @@ public:
     // is recorded as this one.
     QList<StoredBatch> unfinished() const;
     QList<BatchEntry> take_up(const StoredBatch &batch);
-    // The user gave the batch up: it is no longer offered.
-    void give_up(const StoredBatch &batch);
 
 signals:
     // A line for the pane when the history could not keep a change.

@@ -3,6 +3,7 @@
 #include "cluster/program_settings.h"
 #include "history/report_record.h"
 #include "window/batch_controller.h"
+#include "window/batch_offer.h"
 #include "window/batch_panel.h"
 #include "window/batch_recorder.h"
 #include "window/cluster_profile_actions.h"
@@ -73,7 +74,7 @@ Velquin::Velquin(QWidget *root, Dialogs &dialogs, DrawingBridge &bridge,
     if (m_cluster.takeover_error)
         m_pane->show_text(record_failure_words(m_history, m_cluster.takeover_error));
     m_jobs->list();
-    offer_unfinished_batch();
+    m_batch_offer->offer_unfinished();
     m_ready = true;
 }
 
@@ -166,20 +167,23 @@ void Velquin::connect_parts()
     m_batch_recorder = new BatchRecorder(*m_batch, m_history, &m_parts);
     QObject::connect(m_batch, &BatchController::message, m_pane, &OutputPane::show_text);
     QObject::connect(m_batch_recorder, &BatchRecorder::message, m_pane, &OutputPane::show_text);
-    QObject::connect(
-        m_input, &InputChooser::several_chosen, &m_parts, [this] { offer_batch({}, {}); });
-    QObject::connect(m_input, &InputChooser::chosen, &m_parts, [this] { offer_batch({}, {}); });
-    QObject::connect(m_bar, &RunBar::batch_pressed, &m_parts, [this] { take_batch_offer(); });
+    m_batch_offer = new BatchOffer(*m_bar, *m_batch_recorder, &m_parts);
+    QObject::connect(m_batch_offer, &BatchOffer::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_batch_offer, &BatchOffer::run_requested, &m_parts,
+        [this](const QStringList &inputs) { run_batch(inputs); });
+    QObject::connect(m_batch_offer, &BatchOffer::resume_requested, &m_parts,
+        [this](const StoredBatch &batch) { resume_batch(batch); });
+    QObject::connect(m_input, &InputChooser::several_chosen, m_batch_offer, &BatchOffer::withdraw);
+    QObject::connect(m_input, &InputChooser::chosen, m_batch_offer, &BatchOffer::withdraw);
     QObject::connect(m_batch_panel, &BatchPanel::open_requested, &m_parts,
         [this](int index) { open_batch_molecule(index); });
     // A file of several molecules is refused as a single calculation; it may run as a batch.
     QObject::connect(
         &m_session, &CalculationSession::note, &m_parts, [this](const SessionNote &note) {
             if (note.kind == SessionNote::Kind::Preparing)
-                offer_batch({}, {});
+                m_batch_offer->withdraw();
             if (note.refusal && note.refusal->kind == StructureRefusal::Kind::SeveralMolecules)
-                offer_batch(m_input->paths(),
-                    u"作为批量计算运行（%1 个分子）"_s.arg(note.refusal->molecules));
+                m_batch_offer->offer_file(m_input->paths(), note.refusal->molecules);
         });
     QObject::connect(m_bar, &RunBar::fetch_pressed, &m_parts, [this] { fetch(); });
     QObject::connect(m_jobs, &FollowedJobsList::message, m_pane, &OutputPane::show_text);
@@ -219,51 +223,13 @@ void Velquin::run()
     m_queue.add({request});
 }
 
-void Velquin::offer_batch(BatchOffer offer, const QString &text)
+void Velquin::resume_batch(const StoredBatch &batch)
 {
-    m_batch_offer = std::move(offer);
-    m_bar->offer_batch(std::holds_alternative<std::monostate>(m_batch_offer) ? QString() : text);
-}
-
-void Velquin::take_batch_offer()
-{
-    const auto offer = std::exchange(m_batch_offer, std::monostate());
-    m_bar->offer_batch({});
-    if (const auto *inputs = std::get_if<QStringList>(&offer))
-        return run_batch(*inputs);
-    if (const auto *stored = std::get_if<StoredBatch>(&offer)) {
-        if (!m_session.free() || m_batch->busy())
-            return;
-        const QList<BatchEntry> entries = m_batch_recorder->take_up(*stored);
-        m_results->show_page(m_batch_panel);
-        m_batch->resume(
-            stored->record.folder, entries, stored->record.settings, m_batch_panel->parallel());
-    }
-}
-
-void Velquin::offer_unfinished_batch()
-{
-    const QList<StoredBatch> unfinished = m_batch_recorder->unfinished();
-    if (unfinished.isEmpty())
+    if (!m_session.free() || m_batch->busy())
         return;
-    const StoredBatch &newest = unfinished.constLast();
-    qsizetype finished = 0;
-    for (const BatchRecord::Molecule &molecule : newest.record.molecules) {
-        finished += molecule.state != BatchEntry::State::Waiting
-            && molecule.state != BatchEntry::State::Running
-            && molecule.state != BatchEntry::State::Stopped;
-    }
-    m_pane->show_text(
-        u"有未完成的批量计算：%1（已完成 %2/%3）。按“继续批量计算”运行其余的分子。\n"_s
-            .arg(newest.record.folder)
-            .arg(finished)
-            .arg(newest.record.molecules.size()));
-    // The array of a window that closed may still run; it is not taken up again.
-    if (!newest.record.settings.place.isEmpty())
-        m_pane->show_text(
-            u"其余的分子会作为新的作业数组重新提交到集群 %1；上次的作业数组若仍在运行，不再跟踪。\n"_s
-                .arg(newest.record.settings.place));
-    offer_batch(newest, u"继续批量计算"_s);
+    const QList<BatchEntry> entries = m_batch_recorder->take_up(batch);
+    m_results->show_page(m_batch_panel);
+    m_batch->resume(batch.record.folder, entries, batch.record.settings, m_batch_panel->parallel());
 }
 
 void Velquin::open_batch_molecule(int index)
@@ -279,12 +245,7 @@ void Velquin::run_batch(const QStringList &inputs)
 {
     if (!m_session.free() || m_batch->busy() || inputs.isEmpty())
         return;
-    offer_batch({}, {});
-    // Only the newest batch cut short is ever offered; a new one takes its place.
-    for (const StoredBatch &earlier : m_batch_recorder->unfinished()) {
-        m_batch_recorder->give_up(earlier);
-        m_pane->show_text(u"未完成的批量计算 %1 不再提示继续。\n"_s.arg(earlier.record.folder));
-    }
+    m_batch_offer->withdraw();
     RunRequest settings = m_form->request();
     settings.md_text = m_md->text();
     m_results->show_page(m_batch_panel);

@@ -14,6 +14,7 @@
 #include <variant>
 
 class BatchController;
+class BatchOffer;
 class BatchRecorder;
 class BatchPanel;
 class Dialogs;
@@ -64,12 +65,7 @@ private:
     void connect_parts();
     void run();
     void run_batch(const QStringList &inputs);
-    // What the run bar offers as a batch, named by `text`: nothing, the chosen file of several
-    // molecules, or a batch cut short.
-    using BatchOffer = std::variant<std::monostate, QStringList, StoredBatch>;
-    void offer_batch(BatchOffer offer, const QString &text);
-    void take_batch_offer();
-    void offer_unfinished_batch();
+    void resume_batch(const StoredBatch &batch);
     void open_batch_molecule(int index);
     void stop();
     void fetch();
@@ -93,7 +89,7 @@ private:
     ResultsFeed *m_feed = nullptr;
     BatchController *m_batch = nullptr;
     BatchRecorder *m_batch_recorder = nullptr;
-    BatchOffer m_batch_offer; // what "作为批量计算运行" or "继续批量计算" takes
+    BatchOffer *m_batch_offer = nullptr;
 
     InputChooser *m_input = nullptr;
     SettingsForm *m_form = nullptr;

@@ -1,0 +1,62 @@
+#include "window/batch_offer.h"
+
+#include "window/batch_recorder.h"
+#include "window/run_bar.h"
+
+using namespace Qt::StringLiterals;
+
+BatchOffer::BatchOffer(RunBar &bar, BatchRecorder &recorder, QObject *parent)
+    : QObject(parent)
+    , m_bar(bar)
+    , m_recorder(recorder)
+{
+    connect(&bar, &RunBar::batch_pressed, this, &BatchOffer::take);
+}
+
+void BatchOffer::offer_file(const QStringList &inputs, qsizetype molecules)
+{
+    offer(inputs, u"作为批量计算运行（%1 个分子）"_s.arg(molecules));
+}
+
+void BatchOffer::offer_unfinished()
+{
+    const QList<StoredBatch> unfinished = m_recorder.unfinished();
+    if (unfinished.isEmpty())
+        return;
+    const StoredBatch &newest = unfinished.constLast();
+    const auto finished
+        = std::count_if(newest.record.molecules.cbegin(), newest.record.molecules.cend(),
+            [](const BatchRecord::Molecule &molecule) { return is_finished(molecule.state); });
+    emit message(u"有未完成的批量计算：%1（已完成 %2/%3）。按“继续批量计算”运行其余的分子。\n"_s
+                     .arg(newest.record.folder)
+                     .arg(finished)
+                     .arg(newest.record.molecules.size()));
+    // The array of a window that closed may still run; it is not taken up again.
+    if (!newest.record.settings.place.isEmpty())
+        emit message(
+            u"其余的分子会作为新的作业数组重新提交到集群 %1；上次的作业数组若仍在运行，不再跟踪。\n"_s
+                .arg(newest.record.settings.place));
+    offer(newest, u"继续批量计算"_s);
+}
+
+void BatchOffer::withdraw()
+{
+    offer({}, {});
+}
+
+void BatchOffer::take()
+{
+    const auto offered = std::exchange(m_offered, std::monostate());
+    m_bar.offer_batch({});
+    if (const auto *inputs = std::get_if<QStringList>(&offered))
+        emit run_requested(*inputs);
+    else if (const auto *stored = std::get_if<StoredBatch>(&offered))
+        emit resume_requested(*stored);
+}
+
+void BatchOffer::offer(
+    std::variant<std::monostate, QStringList, StoredBatch> offered, const QString &text)
+{
+    m_offered = std::move(offered);
+    m_bar.offer_batch(std::holds_alternative<std::monostate>(m_offered) ? QString() : text);
+}
