@@ -7,9 +7,14 @@
 #include "support/window_fixture.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -68,12 +73,30 @@ std::optional<PairedRatio> bench_batch_here(
         const QStringList files = write_molecules(window.folder.path(), molecules);
         window.widget<QSpinBox>("batch_parallel")->setValue(parallel);
         window.input().take_drop(files);
+        // Only the log's newest lines are looked at: reading the whole log at every event
+        // would cost the window more than the batch does.
+        const QTextDocument *log = window.widget<QPlainTextEdit>("output_text")->document();
+        const auto ended = [&] {
+            for (QTextBlock block = log->lastBlock(); block.isValid() && block.blockNumber()
+                 >= log->blockCount() - 3;
+                 block = block.previous()) {
+                if (block.text() + u'\n' == done)
+                    return true;
+            }
+            return false;
+        };
         QElapsedTimer clock;
         clock.start();
         window.widget<QPushButton>("run_button")->click();
-        while (!window.pane().contains(done) && clock.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (!window.pane().contains(done)) {
+        // The loop sleeps between events: a polling loop would take a core from the xtb.
+        QEventLoop loop;
+        QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
+            if (ended())
+                loop.quit();
+        });
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!ended()) {
             failure = u"the window's batch did not end as it should:\n"_s + window.pane();
             return std::nullopt;
         }

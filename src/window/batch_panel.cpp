@@ -16,11 +16,14 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int fit_columns_delay_ms = 200;
 
 // obabel writes each frame's comment line as the molecule's title.
 QByteArray sdf_of(const QByteArray &xyz, QString &failure)
@@ -48,6 +51,7 @@ BatchPanel::BatchPanel(Dialogs &dialogs, QWidget *parent)
     , m_structures(new QPushButton(u"导出结构…"_s))
     , m_csv(new QPushButton(u"导出 CSV"_s))
     , m_parallel(new QSpinBox)
+    , m_fit_columns(new QTimer(this))
 {
     auto *column = new QVBoxLayout(this);
     m_progress->setObjectName(u"batch_progress"_s);
@@ -65,7 +69,18 @@ BatchPanel::BatchPanel(Dialogs &dialogs, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns fit their contents once the changes of a moment are in: fitting them at every
+    // change would measure every row each time a molecule moves on, and a steady stream of
+    // changes must not put the fitting off for ever.
+    m_fit_columns->setSingleShot(true);
+    m_fit_columns->setInterval(fit_columns_delay_ms);
+    connect(m_fit_columns, &QTimer::timeout, m_table, &QTableView::resizeColumnsToContents);
+    const auto fit_soon = [this] {
+        if (!m_fit_columns->isActive())
+            m_fit_columns->start();
+    };
+    connect(m_model, &QAbstractItemModel::dataChanged, this, fit_soon);
+    connect(m_model, &QAbstractItemModel::modelReset, this, fit_soon);
     column->addWidget(m_table, 1);
     auto *buttons = new QHBoxLayout;
     m_structures->setObjectName(u"batch_export_structures"_s);

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 
 // The page "批量" of the results: how far the batch has come, its molecules as a sortable table
 // (a row's double-click opens that molecule's results), and the exports of the finished
@@ -44,4 +45,5 @@ private:
     QPushButton *m_structures;
     QPushButton *m_csv;
     QSpinBox *m_parallel;
+    QTimer *m_fit_columns;
 };

@@ -93,7 +93,8 @@ void BatchRecorder::begin(const QString &folder, const QList<BatchEntry> &entrie
 void BatchRecorder::change(int index, const BatchEntry &entry)
 {
     m_entries[index] = entry;
-    if (m_batch)
+    // A molecule's start is recorded with its run, when xtb starts; until then it is waiting.
+    if (m_batch && entry.state != BatchEntry::State::Running)
         kept(m_store.record_batch_molecule(*m_batch, entry.molecule.number, entry.state));
 }
 
