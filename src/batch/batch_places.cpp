@@ -10,14 +10,18 @@ BatchPlaces::BatchPlaces(const ProfileStore &profiles, LoginRetries::Pauses logi
 { }
 
 BatchRun *BatchPlaces::make(const RunRequest &settings, const QList<BatchEntry> &entries,
-    int parallel, QObject *parent) const
+    int parallel, const std::optional<BatchArray> &submitted, QObject *parent) const
 {
     if (settings.place.isEmpty())
         return new LocalBatchRun(settings, entries, parallel, parent);
     for (const ClusterProfile &profile : m_profiles.profiles()) {
-        if (profile.name == settings.place)
+        if (profile.name != settings.place)
+            continue;
+        if (submitted)
             return new ClusterBatchRun(
-                settings, entries, profile, LoginRetries(m_login_pauses), parent);
+                settings, entries, profile, *submitted, LoginRetries(m_login_pauses), parent);
+        return new ClusterBatchRun(
+            settings, entries, profile, LoginRetries(m_login_pauses), parent);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batch_array.h"
 #include "batch/batch_entry.h"
 #include "calc/run_report.h"
 
@@ -27,6 +28,9 @@ signals:
     // those refused before xtb): for the history.
     void molecule_started(int index, const RunReport &report);
     void molecule_finished(int index, const RunReport &report);
+    // The molecules went to a cluster as one job array, which runs on if the window closes:
+    // kept, so that a later window can follow it again instead of submitting them twice.
+    void array_submitted(const BatchArray &array);
     // Velquin's own words on the batch's course (a cluster's), each ending in "\n".
     void notice(const QString &text);
     // Nothing runs any more: every molecule has finished, or the batch was stopped.

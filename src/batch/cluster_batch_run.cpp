@@ -11,6 +11,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What goes up with a molecule: its structure, and the dynamics' settings for an MD.
+QStringList uploaded_files(const RunRequest &request, const BatchEntry &entry)
+{
+    QStringList uploaded{QFileInfo(entry.molecule.xyz_file).fileName()};
+    if (request.task == u"md"_s)
+        uploaded << xtb_files::md_input;
+    return uploaded;
+}
+
+} // namespace
+
 ClusterBatchRun::ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries,
     ClusterProfile profile, LoginRetries retries, QObject *parent)
     : BatchRun(parent)
@@ -22,8 +35,18 @@ ClusterBatchRun::ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries,
 
 ClusterBatchRun::~ClusterBatchRun() = default;
 
+ClusterBatchRun::ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries,
+    ClusterProfile profile, BatchArray submitted, LoginRetries retries, QObject *parent)
+    : ClusterBatchRun(std::move(settings), std::move(entries), std::move(profile),
+          std::move(retries), parent)
+{
+    m_submitted = std::move(submitted);
+}
+
 void ClusterBatchRun::start()
 {
+    if (m_submitted)
+        return take_up();
     QList<ArrayMolecule> molecules;
     m_indices.clear();
     m_reports.clear();
@@ -42,17 +65,9 @@ void ClusterBatchRun::start()
             emit entry_changed(index);
             continue;
         }
-        RunReport report;
-        report.request = request;
-        report.xyz_file = entry.molecule.xyz_file;
-        report.command = prepared.arguments;
-        report.files = RunFiles(entry.molecule.folder, run_result_files());
-        report.xtb_started = true;
-        m_reports.insert(index, report);
-        QStringList uploaded{QFileInfo(entry.molecule.xyz_file).fileName()};
-        if (request.task == u"md"_s)
-            uploaded << xtb_files::md_input;
-        molecules << ArrayMolecule{entry.molecule.folder, uploaded, prepared.arguments};
+        m_reports.insert(index, report_for(index, prepared.arguments));
+        molecules << ArrayMolecule{entry.molecule.folder, uploaded_files(request, entry),
+            prepared.arguments};
         m_indices << index;
     }
     if (molecules.isEmpty()) {
@@ -60,6 +75,41 @@ void ClusterBatchRun::start()
         return;
     }
     m_array = new ClusterArrayRun(m_profile, molecules, m_retries, this);
+    connect(m_array, &ClusterArrayRun::submitted, this, [this](const ArrayJob &job) {
+        emit array_submitted({job, m_indices});
+    });
+    follow();
+}
+
+// The array's molecules whose files are not back yet are followed again; the files of a
+// molecule still waiting are not touched (its task may be reading them on the cluster).
+void ClusterBatchRun::take_up()
+{
+    const BatchArray submitted = *std::exchange(m_submitted, std::nullopt);
+    m_indices = submitted.entries;
+    m_reports.clear();
+    QList<ArrayMolecule> molecules;
+    QList<int> back;
+    for (int molecule = 0; molecule < m_indices.size(); ++molecule) {
+        const int index = m_indices[molecule];
+        BatchEntry &entry = m_entries[index];
+        RunRequest request = m_settings;
+        request.input = entry.molecule.xyz_file;
+        const QStringList arguments = xtb_arguments(request, entry.molecule.xyz_file);
+        molecules << ArrayMolecule{entry.molecule.folder, uploaded_files(request, entry), arguments};
+        if (entry.finished()) {
+            back << molecule;
+            continue;
+        }
+        entry.state = BatchEntry::State::Waiting;
+        m_reports.insert(index, report_for(index, arguments));
+    }
+    m_array = new ClusterArrayRun(m_profile, molecules, submitted.job, back, m_retries, this);
+    follow();
+}
+
+void ClusterBatchRun::follow()
+{
     connect(m_array, &ClusterArrayRun::notice, this, &ClusterBatchRun::notice);
     connect(m_array, &ClusterArrayRun::molecule_running, this, &ClusterBatchRun::molecule_running);
     connect(m_array, &ClusterArrayRun::molecule_ended, this, &ClusterBatchRun::molecule_ended);
@@ -68,6 +118,19 @@ void ClusterBatchRun::start()
     for (RunReport &report : m_reports)
         report.started = now;
     m_array->start();
+}
+
+RunReport ClusterBatchRun::report_for(int index, QStringList arguments) const
+{
+    const BatchEntry &entry = m_entries[index];
+    RunReport report;
+    report.request = m_settings;
+    report.request.input = entry.molecule.xyz_file;
+    report.xyz_file = entry.molecule.xyz_file;
+    report.command = std::move(arguments);
+    report.files = RunFiles(entry.molecule.folder, run_result_files());
+    report.xtb_started = true;
+    return report;
 }
 
 void ClusterBatchRun::stop()

@@ -19,6 +19,10 @@ class ClusterBatchRun final : public BatchRun
 public:
     ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries, ClusterProfile profile,
         LoginRetries retries = LoginRetries(), QObject *parent = nullptr);
+    // A batch whose array was submitted earlier (before the window closed): `start` follows that
+    // array again, for its molecules that have not finished, and submits nothing.
+    ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries, ClusterProfile profile,
+        BatchArray submitted, LoginRetries retries = LoginRetries(), QObject *parent = nullptr);
     ~ClusterBatchRun() override;
 
     void start() override;
@@ -28,6 +32,10 @@ public:
     const QList<BatchEntry> &entries() const override { return m_entries; }
 
 private:
+    // The report of an entry's calculation in the array, before its task ends.
+    RunReport report_for(int index, QStringList arguments) const;
+    void follow();
+    void take_up();
     void molecule_running(int molecule);
     void molecule_ended(int molecule, const RunEnd &end, const QString &output);
     void array_ended(const QString &failure);
@@ -36,6 +44,7 @@ private:
     QList<BatchEntry> m_entries;
     ClusterProfile m_profile;
     LoginRetries m_retries;
+    std::optional<BatchArray> m_submitted; // until `start` takes it up
     ClusterArrayRun *m_array = nullptr; // a child while the array runs
     QList<int> m_indices; // the entry of each molecule of the array
     QHash<int, RunReport> m_reports; // by entry, while its molecule is in the array

@@ -12,14 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-XtbPreparation prepare_xtb_run(const RunRequest &request, const QString &xyz_file)
+namespace {
+
+XtbCommand command_for(const RunRequest &request, const QString &xyz_file)
 {
-    XtbPreparation prepared;
-    const auto refuse = [&prepared](SessionNote note) {
-        prepared.refusal = std::move(note);
-        return prepared;
-    };
-    const XtbCommand command = build_xtb_command({
+    return build_xtb_command({
         .xyz_file = xyz_file,
         .method = request.method,
         .task = request.task,
@@ -30,6 +27,24 @@ XtbPreparation prepare_xtb_run(const RunRequest &request, const QString &xyz_fil
         .custom_params = request.extra_arguments,
         .molden = request.molden,
     });
+}
+
+} // namespace
+
+QStringList xtb_arguments(const RunRequest &request, const QString &xyz_file)
+{
+    const XtbCommand command = command_for(request, xyz_file);
+    return command.end == CommandEnd::Complete ? command.arguments : QStringList();
+}
+
+XtbPreparation prepare_xtb_run(const RunRequest &request, const QString &xyz_file)
+{
+    XtbPreparation prepared;
+    const auto refuse = [&prepared](SessionNote note) {
+        prepared.refusal = std::move(note);
+        return prepared;
+    };
+    const XtbCommand command = command_for(request, xyz_file);
     if (command.end == CommandEnd::UnknownMethod)
         return refuse({SessionNote::Kind::UnknownMethod});
     const QString folder = QFileInfo(xyz_file).path();

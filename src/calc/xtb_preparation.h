@@ -19,3 +19,7 @@ struct XtbPreparation
 };
 
 XtbPreparation prepare_xtb_run(const RunRequest &request, const QString &xyz_file);
+
+// xtb's argument vector for the request alone, for a run that was prepared earlier; empty when
+// the settings make none.
+QStringList xtb_arguments(const RunRequest &request, const QString &xyz_file);

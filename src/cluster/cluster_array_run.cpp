@@ -125,6 +125,7 @@ void ClusterArrayRun::take_array_id(const QString &array_id)
 {
     m_job.array_id = array_id;
     m_phase = Phase::Following;
+    emit submitted(m_job);
     emit notice(
         u"已提交作业数组 %1：%2 个分子，%3 个任务，每个任务至多 %4 个分子；作业文件夹 %5\n"_s
             .arg(array_id)

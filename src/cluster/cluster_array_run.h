@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calc/calculation_run.h"
+#include "cluster/array_job.h"
 #include "cluster/array_molecule.h"
-#include "cluster/array_packing.h"
 #include "cluster/array_task_collect.h"
 #include "cluster/cluster_profile.h"
 #include "cluster/job_host.h"
@@ -12,14 +12,6 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
-
-// A job array submitted earlier: enough to take it up again.
-struct ArrayJob
-{
-    QString array_id;
-    QString job_folder; // on the login node; relative to the home folder unless absolute
-    ArrayPacking packing;
-};
 
 // A batch of molecules as one Slurm job array. Each molecule's files go into a folder of its own
 // (000, 001, …) in one job folder on the cluster; the array is submitted once, with no more tasks
@@ -64,6 +56,8 @@ signals:
     // A molecule's end, once its files are back in its local_folder. `output` is xtb's whole
     // output for that molecule.
     void molecule_ended(int index, const RunEnd &end, const QString &output);
+    // sbatch has taken the array: from now on it runs without this program.
+    void submitted(const ArrayJob &job);
     // Every molecule has ended (`failure` empty), or the array failed as a whole.
     void ended(const QString &failure);
 

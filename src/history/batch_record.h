@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batch_array.h"
 #include "batch/batch_entry.h"
 #include "calc/run_request.h"
 
@@ -24,6 +25,8 @@ struct BatchRecord
     int parallel = 1;
     QDateTime started;
     QList<Molecule> molecules;
+    // While its molecules run as a cluster's job array.
+    std::optional<BatchArray> array;
 
     friend bool operator==(const BatchRecord &, const BatchRecord &) = default;
 };

@@ -3,6 +3,8 @@
 #include "history/run_rows.h"
 #include "history/statements.h"
 
+#include <QMap>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,6 +48,28 @@ StoreError HistoryStore::record_batch_molecule(
     });
 }
 
+StoreError HistoryStore::record_batch_array(qint64 batch, const std::optional<BatchArray> &array)
+{
+    return write([&](Statements &sql) {
+        const QSqlQuery &update = sql.run(u"UPDATE batches SET array_id = ?, array_folder = ?,"
+                                          " array_molecules_per_task = ? WHERE id = ?"_s,
+            {array ? QVariant(array->job.array_id) : QVariant(),
+                array ? QVariant(array->job.job_folder) : QVariant(),
+                array ? QVariant(array->job.packing.molecules_per_task) : QVariant(), batch});
+        sql.expect_rows(update);
+        sql.run(u"UPDATE batch_molecules SET array_index = NULL WHERE batch_id = ?"_s, {batch});
+        if (!array)
+            return;
+        for (qsizetype place = 0; place < array->entries.size(); ++place) {
+            // An entry's index is its place among the batch's molecules in number order.
+            sql.run(u"UPDATE batch_molecules SET array_index = ? WHERE batch_id = ? AND number ="
+                    " (SELECT number FROM batch_molecules WHERE batch_id = ? ORDER BY number"
+                    " LIMIT 1 OFFSET ?)"_s,
+                {int(place), batch, batch, array->entries[place]});
+        }
+    });
+}
+
 StoreError HistoryStore::end_batch(qint64 batch)
 {
     return write([&](Statements &sql) {
@@ -59,7 +83,8 @@ StoreAnswer<QList<StoredBatch>> HistoryStore::unfinished_batches() const
 {
     StoreAnswer<QList<StoredBatch>> answer;
     answer.error = read([&](Statements &sql) {
-        QSqlQuery &batches = sql.run(u"SELECT id, folder, settings, parallel, started FROM batches"
+        QSqlQuery &batches = sql.run(u"SELECT id, folder, settings, parallel, started, array_id,"
+                                     " array_folder, array_molecules_per_task FROM batches"
                                      " WHERE ended IS NULL ORDER BY id"_s);
         while (batches.next()) {
             StoredBatch stored;
@@ -69,13 +94,20 @@ StoreAnswer<QList<StoredBatch>> HistoryStore::unfinished_batches() const
             stored.record.parallel = batches.value(3).toInt();
             stored.record.started
                 = QDateTime::fromMSecsSinceEpoch(batches.value(4).toLongLong(), Qt::UTC);
+            if (!batches.value(5).isNull()) {
+                stored.record.array = BatchArray{{batches.value(5).toString(),
+                                                     batches.value(6).toString(),
+                                                     {0, batches.value(7).toInt()}},
+                    {}};
+            }
             answer.value << stored;
         }
         for (StoredBatch &stored : answer.value) {
             QSqlQuery &rows = sql.run(u"SELECT number, name, folder, xyz_file, refusal, state,"
-                                      " run_id FROM batch_molecules WHERE batch_id = ?"
-                                      " ORDER BY number"_s,
+                                      " run_id, array_index FROM batch_molecules"
+                                      " WHERE batch_id = ? ORDER BY number"_s,
                 {stored.id});
+            QMap<int, int> in_array; // entry by place in the array
             while (rows.next()) {
                 BatchRecord::Molecule entry;
                 entry.molecule = {rows.value(0).toInt(), rows.value(1).toString(),
@@ -83,7 +115,13 @@ StoreAnswer<QList<StoredBatch>> HistoryStore::unfinished_batches() const
                 entry.state = state_of_key(rows.value(5).toString());
                 if (!rows.value(6).isNull())
                     entry.run_id = rows.value(6).toLongLong();
+                if (!rows.value(7).isNull())
+                    in_array.insert(rows.value(7).toInt(), int(stored.record.molecules.size()));
                 stored.record.molecules << entry;
+            }
+            if (stored.record.array) {
+                stored.record.array->entries = in_array.values();
+                stored.record.array->job.packing.molecules = int(in_array.size());
             }
         }
     });

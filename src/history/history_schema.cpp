@@ -69,6 +69,14 @@ const QList<QStringList> &steps()
             "  run_id INTEGER REFERENCES runs (id) ON DELETE SET NULL,"
             "  PRIMARY KEY (batch_id, number))"_s,
         },
+        {
+            // A batch's job array on a cluster, which runs on while no window follows it: its id,
+            // its job folder, how many molecules share a task, and each molecule's place in it.
+            u"ALTER TABLE batches ADD COLUMN array_id TEXT"_s,
+            u"ALTER TABLE batches ADD COLUMN array_folder TEXT"_s,
+            u"ALTER TABLE batches ADD COLUMN array_molecules_per_task INTEGER"_s,
+            u"ALTER TABLE batch_molecules ADD COLUMN array_index INTEGER"_s,
+        },
     };
     return all;
 }

@@ -139,6 +139,8 @@ public:
     StoreAnswer<qint64> record_batch(const BatchRecord &batch);
     StoreError record_batch_molecule(
         qint64 batch, int number, BatchEntry::State state, std::optional<qint64> run_id = {});
+    // The batch's job array as the cluster took it, or none once it has ended.
+    StoreError record_batch_array(qint64 batch, const std::optional<BatchArray> &array);
     // Every molecule has finished, or the user gave the batch up.
     StoreError end_batch(qint64 batch);
     StoreAnswer<QList<StoredBatch>> unfinished_batches() const;

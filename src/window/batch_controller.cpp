@@ -45,7 +45,7 @@ void BatchController::stop()
 }
 
 void BatchController::resume(const QString &folder, const QList<BatchEntry> &entries,
-    const RunRequest &settings, int parallel)
+    const RunRequest &settings, int parallel, const std::optional<BatchArray> &submitted)
 {
     if (busy())
         return;
@@ -53,7 +53,7 @@ void BatchController::resume(const QString &folder, const QList<BatchEntry> &ent
     m_parallel = parallel;
     emit busy_changed(true);
     emit message(u"继续批量计算：文件夹 %1\n"_s.arg(folder));
-    run_entries(folder, entries, true);
+    run_entries(folder, entries, true, submitted);
 }
 
 void BatchController::run(const BatchPlan &plan)
@@ -74,10 +74,10 @@ void BatchController::run(const BatchPlan &plan)
     run_entries(plan.folder, entries, false);
 }
 
-void BatchController::run_entries(
-    const QString &folder, const QList<BatchEntry> &entries, bool resumed)
+void BatchController::run_entries(const QString &folder, const QList<BatchEntry> &entries,
+    bool resumed, const std::optional<BatchArray> &submitted)
 {
-    m_run = m_places.make(m_settings, entries, m_parallel, this);
+    m_run = m_places.make(m_settings, entries, m_parallel, submitted, this);
     if (!m_run) {
         emit message(u"ERROR: 集群配置 %1 已不存在。\n批量计算未开始。\n"_s.arg(m_settings.place));
         m_bar.show_state(RunState::Idle);
@@ -97,6 +97,7 @@ void BatchController::run_entries(
     m_ran = 0;
     m_since_start.start();
     connect(m_run, &BatchRun::notice, this, &BatchController::message);
+    connect(m_run, &BatchRun::array_submitted, this, &BatchController::array_submitted);
     connect(m_run, &BatchRun::entry_changed, this, [this](int index) {
         const BatchEntry &entry = m_run->entries()[index];
         m_panel.update_entry(index, entry);

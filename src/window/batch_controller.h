@@ -1,11 +1,13 @@
 #pragma once
 
+#include "batch/batch_array.h"
 #include "batch/batch_entry.h"
 #include "calc/run_request.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class BatchPanel;
 class BatchPlaces;
@@ -33,9 +35,10 @@ public:
     // `settings`: here `parallel` at once, or as one job array on the cluster profile that
     // `settings.place` names.
     void start(const QStringList &inputs, const RunRequest &settings, int parallel);
-    // A batch cut short, from where it stood: those of `entries` that have not finished.
+    // A batch cut short, from where it stood: those of `entries` that have not finished, by
+    // following its job array `submitted` when it had one still running.
     void resume(const QString &folder, const QList<BatchEntry> &entries, const RunRequest &settings,
-        int parallel);
+        int parallel, const std::optional<BatchArray> &submitted);
     void stop();
 
 signals:
@@ -49,11 +52,13 @@ signals:
     void entry_changed(int index, const BatchEntry &entry);
     void molecule_started(int index, const RunReport &report);
     void molecule_finished(int index, const RunReport &report);
+    void array_submitted(const BatchArray &array);
     void ended(const QList<BatchEntry> &entries);
 
 private:
     void run(const BatchPlan &plan);
-    void run_entries(const QString &folder, const QList<BatchEntry> &entries, bool resumed);
+    void run_entries(const QString &folder, const QList<BatchEntry> &entries, bool resumed,
+        const std::optional<BatchArray> &submitted = std::nullopt);
     void show_progress();
     void finish();
 

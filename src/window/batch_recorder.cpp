@@ -17,6 +17,7 @@ BatchRecorder::BatchRecorder(BatchController &batches, HistoryStore &store, QObj
     connect(&batches, &BatchController::entry_changed, this, &BatchRecorder::change);
     connect(&batches, &BatchController::molecule_started, this, &BatchRecorder::molecule_started);
     connect(&batches, &BatchController::molecule_finished, this, &BatchRecorder::molecule_finished);
+    connect(&batches, &BatchController::array_submitted, this, &BatchRecorder::array_submitted);
     connect(&batches, &BatchController::ended, this, &BatchRecorder::end);
 }
 
@@ -41,6 +42,12 @@ QList<BatchEntry> BatchRecorder::take_up(const StoredBatch &batch)
         molecules << molecule.molecule;
     QList<BatchEntry> entries = batch_entries(molecules);
     m_runs.clear();
+    m_followed_again.clear();
+    if (batch.record.array) {
+        m_followed_again = QSet<int>(
+            batch.record.array->entries.cbegin(), batch.record.array->entries.cend());
+    }
+    m_array_kept = batch.record.array.has_value();
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const BatchRecord::Molecule &recorded = batch.record.molecules[index];
         BatchEntry &entry = entries[index];
@@ -71,6 +78,8 @@ void BatchRecorder::begin(const QString &folder, const QList<BatchEntry> &entrie
         return;
     }
     m_runs.clear();
+    m_followed_again.clear();
+    m_array_kept = false;
     if (!m_store.writable())
         return;
     // Only the newest batch cut short is ever offered; a new one takes its place.
@@ -100,7 +109,7 @@ void BatchRecorder::change(int index, const BatchEntry &entry)
 
 void BatchRecorder::molecule_started(int index, const RunReport &report)
 {
-    if (!m_batch)
+    if (!m_batch || (m_followed_again.remove(index) && m_runs.contains(index)))
         return;
     RunRecord record = record_at_start(report);
     record.batch_id = m_batch;
@@ -129,6 +138,12 @@ void BatchRecorder::molecule_finished(int index, const RunReport &report)
     kept(m_store.record_end(*id, record));
 }
 
+void BatchRecorder::array_submitted(const BatchArray &array)
+{
+    if (m_batch && kept(m_store.record_batch_array(*m_batch, array)))
+        m_array_kept = true;
+}
+
 void BatchRecorder::end(const QList<BatchEntry> &entries)
 {
     if (!m_batch)
@@ -137,6 +152,9 @@ void BatchRecorder::end(const QList<BatchEntry> &entries)
         entries.cbegin(), entries.cend(), [](const BatchEntry &entry) { return entry.finished(); });
     if (all)
         kept(m_store.end_batch(*m_batch));
+    // An array has ended with its batch: what had not finished goes as a new array next time.
+    else if (std::exchange(m_array_kept, false))
+        kept(m_store.record_batch_array(*m_batch, std::nullopt));
 }
 
 bool BatchRecorder::kept(const StoreError &error)

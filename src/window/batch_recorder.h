@@ -1,10 +1,12 @@
 #pragma once
 
+#include "batch/batch_array.h"
 #include "batch/batch_entry.h"
 #include "calc/run_request.h"
 #include "history/store_error.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <optional>
 
@@ -15,8 +17,9 @@ struct StoredBatch;
 
 // Keeps the window's batches in the history: the batch with its molecules when it begins, each
 // molecule's state as it changes, and each molecule that ran as a run of its own that names the
-// batch. A batch is ended in the history once every molecule has finished; one stopped or cut
-// short by the window's end stays, to be continued at the next start, until a new batch begins.
+// batch, and its job array while one runs on a cluster. A batch is ended in the history once
+// every molecule has finished; one stopped or cut short by the window's end stays, to be
+// continued at the next start, until a new batch begins.
 class BatchRecorder final : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ private:
     void change(int index, const BatchEntry &entry);
     void molecule_started(int index, const RunReport &report);
     void molecule_finished(int index, const RunReport &report);
+    void array_submitted(const BatchArray &array);
     void end(const QList<BatchEntry> &entries);
     bool kept(const StoreError &error);
 
@@ -50,4 +54,8 @@ private:
     std::optional<qint64> m_taken_up; // a stored batch about to go on
     QList<BatchEntry> m_entries; // as they stand, for their numbers
     QHash<int, qint64> m_runs; // by index in the batch
+    // Molecules of a job array followed again whose run was recorded before: the same xtb runs
+    // on, so its start is not a run of its own.
+    QSet<int> m_followed_again;
+    bool m_array_kept = false;
 };

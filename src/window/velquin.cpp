@@ -229,7 +229,8 @@ void Velquin::resume_batch(const StoredBatch &batch)
         return;
     const QList<BatchEntry> entries = m_batch_recorder->take_up(batch);
     m_results->show_page(m_batch_panel);
-    m_batch->resume(batch.record.folder, entries, batch.record.settings, m_batch_panel->parallel());
+    m_batch->resume(batch.record.folder, entries, batch.record.settings, m_batch_panel->parallel(),
+        batch.record.array);
 }
 
 void Velquin::open_batch_molecule(int index)

@@ -42,7 +42,7 @@ private slots:
         const BatchPlaces places(profiles, LoginRetries::standard_pauses());
         RunRequest settings;
         settings.place = ssh_profile().name;
-        std::unique_ptr<BatchRun> run(places.make(settings, batch_entries(molecules), 2, nullptr));
+        std::unique_ptr<BatchRun> run(places.make(settings, batch_entries(molecules), 2, std::nullopt, nullptr));
         QVERIFY(run);
         QSignalSpy ended(run.get(), &BatchRun::ended);
         QSignalSpy finished(run.get(), &BatchRun::molecule_finished);
@@ -63,7 +63,50 @@ private slots:
             < 1e-9);
         RunRequest gone;
         gone.place = u"no such profile"_s;
-        QVERIFY(!places.make(gone, {}, 1, nullptr));
+        QVERIFY(!places.make(gone, {}, 1, std::nullopt, nullptr));
+    }
+
+    // The window closed while the array ran: a later one follows the same array for the
+    // molecules not back yet, and submits nothing.
+    void a_closed_window_s_array_is_followed_again()
+    {
+        const QByteArray water = read_all(fixtures + u"/water.xyz"_s);
+        QList<BatchMolecule> molecules;
+        for (int number = 1; number <= 3; ++number)
+            molecules << cluster_batch_molecule(m_work.path(), number, u"water"_s, water);
+        ClusterProfile profile = ssh_profile();
+        profile.array_task_limit = 1;
+        HistoryProfileStore profiles(m_history);
+        QVERIFY(profiles.put(profile.name, profile));
+        const BatchPlaces places(profiles, LoginRetries::standard_pauses());
+        RunRequest settings;
+        settings.place = profile.name;
+        std::unique_ptr<BatchRun> first(
+            places.make(settings, batch_entries(molecules), 1, std::nullopt, nullptr));
+        QSignalSpy submitted(first.get(), &BatchRun::array_submitted);
+        QSignalSpy first_finished(first.get(), &BatchRun::molecule_finished);
+        first->start();
+        QVERIFY(first_finished.wait(run_timeout_ms));
+        QCOMPARE(submitted.size(), 1);
+        const auto array = submitted[0][0].value<BatchArray>();
+        QCOMPARE(array.entries, QList<int>({0, 1, 2}));
+        QList<BatchEntry> entries = first->entries();
+        first.reset();
+
+        std::unique_ptr<BatchRun> again(places.make(settings, entries, 1, array, nullptr));
+        QSignalSpy ended(again.get(), &BatchRun::ended);
+        QSignalSpy finished(again.get(), &BatchRun::molecule_finished);
+        QSignalSpy resubmitted(again.get(), &BatchRun::array_submitted);
+        QString notices;
+        connect(again.get(), &BatchRun::notice, this, [&](const QString &text) { notices += text; });
+        again->start();
+        QVERIFY(ended.wait(run_timeout_ms));
+
+        QVERIFY2(notices.startsWith(u"继续跟踪作业数组 "_s + array.job.array_id), qPrintable(notices));
+        QCOMPARE(resubmitted.size(), 0);
+        QCOMPARE(finished.size() + first_finished.size(), 3);
+        for (const BatchEntry &entry : again->entries())
+            QCOMPARE(entry.state, BatchEntry::State::Done);
     }
 };
 

@@ -64,6 +64,16 @@ private slots:
         QCOMPARE(open.value[0].record, batch);
         QCOMPARE(other.run(run_id.value).value.batch_id, id.value);
 
+        // The molecules 2 and 1 went to a cluster as an array, in that order; once it has
+        // ended nothing of it is kept.
+        const BatchArray array{{u"4711"_s, u"velquin-jobs/job-1"_s, {2, 1}}, {1, 0}};
+        QVERIFY(!store.record_batch_array(id.value, array));
+        batch.array = array;
+        QCOMPARE(other.unfinished_batches().value.value(0).record, batch);
+        QVERIFY(!store.record_batch_array(id.value, std::nullopt));
+        batch.array.reset();
+        QCOMPARE(other.unfinished_batches().value.value(0).record, batch);
+
         QCOMPARE(store.record_batch_molecule(id.value, 9, BatchEntry::State::Done).kind,
             StoreError::Kind::NotFound);
         QVERIFY(!store.end_batch(id.value));
