@@ -48,6 +48,9 @@ constexpr qint64 fetch_bytes = 200'000'000;
 constexpr int fetch_pairs = 5;
 constexpr int batch_parallel = 2;
 constexpr int batch_pairs = 3;
+constexpr int batch_memory_many = 1000;
+constexpr int batch_memory_few = 10;
+constexpr int batch_memory_pairs = 3;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -72,6 +75,8 @@ int main(int argc, char *argv[])
     // The program measures its own peak memory as a child of itself.
     if (chosen.value(0) == u"history-memory-child"_s)
         return history_memory_child(chosen.value(1)) ? 0 : 1;
+    if (chosen.value(0) == u"batch-memory-child"_s)
+        return batch_memory_child(chosen.value(1).toInt(), chosen.value(2)) ? 0 : 1;
     const auto wanted
         = [&chosen](const QString &name) { return chosen.isEmpty() || chosen.contains(name); };
     int status = 0;
@@ -249,6 +254,35 @@ int main(int argc, char *argv[])
             << " at once, through the window " << fixed(batch->with_ms, 0)
             << " ms / the same xtb commands by xargs -P " << batch_parallel << ' '
             << fixed(batch->without_ms, 0) << " ms\n";
+        out.flush();
+        const std::optional<PairedRatio> memory = bench_batch_memory(
+            application.applicationFilePath(), QStringLiteral(BENCH_FAKE_INSTANT),
+            batch_memory_many, batch_memory_few, batch_memory_pairs, failure);
+        if (!memory) {
+            out << "batch memory: " << failure << '\n';
+            return 1;
+        }
+        out << "batch memory: " << describe(*memory, 3, u"at most 1.5"_s)
+            << " the window's peak during a batch of " << batch_memory_many << " molecules "
+            << fixed(memory->with_ms, 0) << " MB / of " << batch_memory_few << ' '
+            << fixed(memory->without_ms, 0)
+            << " MB; a fake xtb answers at once, each batch a program of its own\n";
+        out.flush();
+    }
+
+    if (wanted(u"slurm"_s)) {
+        QString failure;
+        const std::optional<PairedRatio> slurm
+            = bench_batch_on_slurm(QStringLiteral(VELQUIN_CLUSTER_RUN),
+                QStringLiteral(BENCH_FIXTURES) + u"/batch_molecules.smi"_s, batch_pairs, failure);
+        if (!slurm) {
+            out << "batch on slurm: " << failure << '\n';
+            return 1;
+        }
+        out << "batch on slurm: " << describe(*slurm, 3, u"at most 1.5"_s)
+            << " the same 40 molecules as one job array on the test cluster (two CPUs) "
+            << fixed(slurm->with_ms, 0) << " ms / by xargs -P 2 here "
+            << fixed(slurm->without_ms, 0) << " ms\n";
         out.flush();
     }
 
