@@ -5,6 +5,8 @@
 #include "calc/xtb_output_reader.h"
 #include "calc/xtb_preparation.h"
 #include "cluster/cluster_array_run.h"
+#include "tools/captured_process.h"
+#include "tools/structure_export.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -37,8 +39,8 @@ ClusterBatchRun::~ClusterBatchRun() = default;
 
 ClusterBatchRun::ClusterBatchRun(RunRequest settings, QList<BatchEntry> entries,
     ClusterProfile profile, BatchArray submitted, LoginRetries retries, QObject *parent)
-    : ClusterBatchRun(std::move(settings), std::move(entries), std::move(profile),
-          std::move(retries), parent)
+    : ClusterBatchRun(
+        std::move(settings), std::move(entries), std::move(profile), std::move(retries), parent)
 {
     m_submitted = std::move(submitted);
 }
@@ -66,8 +68,8 @@ void ClusterBatchRun::start()
             continue;
         }
         m_reports.insert(index, report_for(index, prepared.arguments));
-        molecules << ArrayMolecule{entry.molecule.folder, uploaded_files(request, entry),
-            prepared.arguments};
+        molecules << ArrayMolecule{
+            entry.molecule.folder, uploaded_files(request, entry), prepared.arguments};
         m_indices << index;
     }
     if (molecules.isEmpty()) {
@@ -96,7 +98,8 @@ void ClusterBatchRun::take_up()
         RunRequest request = m_settings;
         request.input = entry.molecule.xyz_file;
         const QStringList arguments = xtb_arguments(request, entry.molecule.xyz_file);
-        molecules << ArrayMolecule{entry.molecule.folder, uploaded_files(request, entry), arguments};
+        molecules << ArrayMolecule{
+            entry.molecule.folder, uploaded_files(request, entry), arguments};
         if (entry.finished()) {
             back << molecule;
             continue;
@@ -110,6 +113,7 @@ void ClusterBatchRun::take_up()
 
 void ClusterBatchRun::follow()
 {
+    m_array_ended = false;
     connect(m_array, &ClusterArrayRun::notice, this, &ClusterBatchRun::notice);
     connect(m_array, &ClusterArrayRun::molecule_running, this, &ClusterBatchRun::molecule_running);
     connect(m_array, &ClusterArrayRun::molecule_ended, this, &ClusterBatchRun::molecule_ended);
@@ -172,6 +176,27 @@ void ClusterBatchRun::molecule_ended(int molecule, const RunEnd &end, const QStr
         emit molecule_started(index, report);
     report.results = read_run_results(report.folder(), report.files);
     report.ended = QDateTime::currentDateTime();
+    const QString format = m_settings.export_format;
+    // The structure in the chosen format, as a calculation here writes it; the molecule has
+    // finished once it is written.
+    if (report.verdict.completed() && format != u"xyz"_s
+        && report.files.written(xtb_files::optimised_structure)) {
+        ++m_exporting;
+        run_captured(this, u"obabel"_s, export_arguments(format), {}, report.folder(),
+            [this, index, report](const CapturedRun &) {
+                --m_exporting;
+                finish_molecule(index, report);
+                if (m_array_ended && m_exporting == 0)
+                    emit ended();
+            });
+        return;
+    }
+    finish_molecule(index, report);
+}
+
+void ClusterBatchRun::finish_molecule(int index, const RunReport &report)
+{
+    BatchEntry &entry = m_entries[index];
     entry.state = state_after(report.verdict);
     entry.verdict = report.verdict;
     entry.result = report.result;
@@ -196,5 +221,7 @@ void ClusterBatchRun::array_ended(const QString &failure)
     m_reports.clear();
     // The array is still inside its own signal.
     std::exchange(m_array, nullptr)->deleteLater();
-    emit ended();
+    m_array_ended = true;
+    if (m_exporting == 0)
+        emit ended();
 }

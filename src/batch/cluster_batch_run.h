@@ -38,6 +38,7 @@ private:
     void take_up();
     void molecule_running(int molecule);
     void molecule_ended(int molecule, const RunEnd &end, const QString &output);
+    void finish_molecule(int index, const RunReport &report);
     void array_ended(const QString &failure);
 
     RunRequest m_settings;
@@ -48,4 +49,6 @@ private:
     ClusterArrayRun *m_array = nullptr; // a child while the array runs
     QList<int> m_indices; // the entry of each molecule of the array
     QHash<int, RunReport> m_reports; // by entry, while its molecule is in the array
+    int m_exporting = 0; // molecules back whose structure obabel is writing
+    bool m_array_ended = false;
 };

@@ -95,10 +95,10 @@ StoreAnswer<QList<StoredBatch>> HistoryStore::unfinished_batches() const
             stored.record.started
                 = QDateTime::fromMSecsSinceEpoch(batches.value(4).toLongLong(), Qt::UTC);
             if (!batches.value(5).isNull()) {
-                stored.record.array = BatchArray{{batches.value(5).toString(),
-                                                     batches.value(6).toString(),
-                                                     {0, batches.value(7).toInt()}},
-                    {}};
+                stored.record.array
+                    = BatchArray{{batches.value(5).toString(), batches.value(6).toString(),
+                                     {0, batches.value(7).toInt()}},
+                        {}};
             }
             answer.value << stored;
         }

@@ -44,8 +44,8 @@ QList<BatchEntry> BatchRecorder::take_up(const StoredBatch &batch)
     m_runs.clear();
     m_followed_again.clear();
     if (batch.record.array) {
-        m_followed_again = QSet<int>(
-            batch.record.array->entries.cbegin(), batch.record.array->entries.cend());
+        m_followed_again
+            = QSet<int>(batch.record.array->entries.cbegin(), batch.record.array->entries.cend());
     }
     m_array_kept = batch.record.array.has_value();
     for (qsizetype index = 0; index < entries.size(); ++index) {

@@ -6,8 +6,8 @@
 #include "history/store_error.h"
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
 class BatchController;

@@ -28,7 +28,8 @@ class TestClusterBatch : public ClusterRunFixture
 private slots:
     void initTestCase() { enter_cluster(); }
 
-    // Done, crashed and refused molecules side by side, through the places a window uses.
+    // Done, crashed and refused molecules side by side, through the places a window uses; the
+    // optimised structure exported as the settings ask.
     void each_molecule_of_the_array_ends_its_own_way()
     {
         const QByteArray water = read_all(fixtures + u"/water.xyz"_s);
@@ -42,7 +43,9 @@ private slots:
         const BatchPlaces places(profiles, LoginRetries::standard_pauses());
         RunRequest settings;
         settings.place = ssh_profile().name;
-        std::unique_ptr<BatchRun> run(places.make(settings, batch_entries(molecules), 2, std::nullopt, nullptr));
+        settings.export_format = u"pdb"_s;
+        std::unique_ptr<BatchRun> run(
+            places.make(settings, batch_entries(molecules), 2, std::nullopt, nullptr));
         QVERIFY(run);
         QSignalSpy ended(run.get(), &BatchRun::ended);
         QSignalSpy finished(run.get(), &BatchRun::molecule_finished);
@@ -55,6 +58,8 @@ private slots:
         QCOMPARE(entries[1].state, State::Failed);
         QCOMPARE(entries[2].state, State::Refused);
         QCOMPARE(finished.size(), 2);
+        // Written in the chosen format as a calculation here would be, before the end.
+        QVERIFY(read_all(molecules[0].folder + u"/xtbopt.pdb"_s).contains("HETATM"));
         // The energy is what xtb wrote above the structure it sent back.
         const XyzRead back = read_xyz(read_all(molecules[0].folder + u"/xtbopt.xyz"_s));
         QVERIFY(!back.frames.isEmpty());
@@ -98,11 +103,13 @@ private slots:
         QSignalSpy finished(again.get(), &BatchRun::molecule_finished);
         QSignalSpy resubmitted(again.get(), &BatchRun::array_submitted);
         QString notices;
-        connect(again.get(), &BatchRun::notice, this, [&](const QString &text) { notices += text; });
+        connect(
+            again.get(), &BatchRun::notice, this, [&](const QString &text) { notices += text; });
         again->start();
         QVERIFY(ended.wait(run_timeout_ms));
 
-        QVERIFY2(notices.startsWith(u"继续跟踪作业数组 "_s + array.job.array_id), qPrintable(notices));
+        QVERIFY2(
+            notices.startsWith(u"继续跟踪作业数组 "_s + array.job.array_id), qPrintable(notices));
         QCOMPARE(resubmitted.size(), 0);
         QCOMPARE(finished.size() + first_finished.size(), 3);
         for (const BatchEntry &entry : again->entries())
