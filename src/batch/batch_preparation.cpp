@@ -39,11 +39,27 @@ BatchPreparation::BatchPreparation(QObject *parent, std::chrono::milliseconds mo
 
 void BatchPreparation::start(const QStringList &inputs)
 {
-    QTimer::singleShot(0, this, [this, inputs] { prepare(inputs); });
+    QTimer::singleShot(
+        0, this, [this, inputs, generation = m_generation] { prepare(inputs, generation); });
 }
 
-void BatchPreparation::prepare(const QStringList &given)
+void BatchPreparation::stop()
 {
+    ++m_generation;
+    // The queue's obabel runs end with it, unanswered.
+    delete std::exchange(m_queue, new ConversionQueue(this));
+}
+
+void BatchPreparation::answer(quint64 generation, const BatchPlan &plan)
+{
+    if (generation == m_generation)
+        emit ready(plan);
+}
+
+void BatchPreparation::prepare(const QStringList &given, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
     if (given.isEmpty()) {
         emit ready({{}, {}, u"没有选择任何文件"_s});
         return;
@@ -69,17 +85,18 @@ void BatchPreparation::prepare(const QStringList &given)
     const QString folder = batch_folder_path(inputs, QDateTime::currentDateTime());
     for (qsizetype index = 0; index < inputs.size(); ++index) {
         read_input(inputs[index], *m_queue, m_molecule_time_limit,
-            [this, reading, index, inputs, folder](const InputRead &read) {
+            [this, reading, index, inputs, folder, generation](const InputRead &read) {
                 reading->reads[index] = read;
                 if (--reading->missing > 0)
                     return;
                 for (const InputRead &each : reading->reads) {
                     if (!each.failure.isEmpty()) {
-                        emit ready({{}, {}, each.failure});
+                        answer(generation, {{}, {}, each.failure});
                         return;
                     }
                 }
-                emit ready(write_batch(folder, named_molecules(inputs, reading->reads)));
+                if (generation == m_generation)
+                    emit ready(write_batch(folder, named_molecules(inputs, reading->reads)));
             });
     }
 }

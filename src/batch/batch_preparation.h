@@ -23,13 +23,18 @@ public:
     // Starts preparing `inputs`, one file with several molecules or several files; answers once
     // through `ready`, through the event loop, never inside the call.
     void start(const QStringList &inputs);
+    // Gives up the preparation under way: its obabel runs end, nothing is written and `ready`
+    // does not come.
+    void stop();
 
 signals:
     void ready(const BatchPlan &plan);
 
 private:
-    void prepare(const QStringList &inputs);
+    void prepare(const QStringList &inputs, quint64 generation);
+    void answer(quint64 generation, const BatchPlan &plan);
 
     ConversionQueue *m_queue;
+    quint64 m_generation = 0; // of the preparation under way; a stop begins a new one
     std::chrono::milliseconds m_molecule_time_limit;
 };

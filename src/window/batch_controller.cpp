@@ -31,7 +31,9 @@ void BatchController::start(const QStringList &inputs, const RunRequest &setting
     m_settings = settings;
     m_parallel = parallel;
     m_preparing = true;
-    m_bar.show_state(RunState::Converting);
+    // Unlike one file's conversion, building a thousand molecules may take minutes: the button
+    // stops it.
+    m_bar.show_state(RunState::Running);
     m_bar.set_status(u"正在准备批量计算..."_s);
     emit busy_changed(true);
     emit message(u"准备批量计算：%1\n"_s.arg(inputs.join(u", "_s)));
@@ -41,7 +43,14 @@ void BatchController::start(const QStringList &inputs, const RunRequest &setting
 void BatchController::stop()
 {
     if (m_run)
-        m_run->stop();
+        return m_run->stop();
+    if (!std::exchange(m_preparing, false))
+        return;
+    m_preparation->stop();
+    emit message(u"已停止准备批量计算。批量计算未开始。\n"_s);
+    m_bar.show_state(RunState::Idle);
+    m_bar.set_status(u"批量计算未开始"_s);
+    emit busy_changed(false);
 }
 
 void BatchController::resume(const QString &folder, const QList<BatchEntry> &entries,

@@ -19,18 +19,25 @@ namespace {
 
 enum class BatchAction { RunPress, StopPress, OfferPress, DialogPick, Drop, TaskChange, Close };
 
-bool any_alive(const QStringList &pid_files)
+bool any_pid_alive(const QList<QByteArray> &pids)
 {
 #ifdef Q_OS_UNIX
-    for (const QString &file : pid_files) {
-        const QByteArray pid = read_all(file).trimmed();
-        if (!pid.isEmpty() && ::kill(pid.toInt(), 0) == 0)
+    for (const QByteArray &pid : pids) {
+        if (!pid.trimmed().isEmpty() && ::kill(pid.trimmed().toInt(), 0) == 0)
             return true;
     }
 #else
-    Q_UNUSED(pid_files);
+    Q_UNUSED(pids);
 #endif
     return false;
+}
+
+bool any_alive(const QStringList &pid_files)
+{
+    QList<QByteArray> pids;
+    for (const QString &file : pid_files)
+        pids << read_all(file);
+    return any_pid_alive(pids);
 }
 
 } // namespace
@@ -130,6 +137,92 @@ private slots:
         QVERIFY2(window.widget<QLabel>("file_label")->text().contains(chosen),
             qPrintable(window.widget<QLabel>("file_label")->text()));
         QVERIFY(!any_alive(pid_files()));
+        QCOMPARE(window.dialogs.boxes.size(), 0);
+    }
+
+    // The same actions while obabel still builds the molecules of a SMILES list in 3D.
+    void every_action_while_a_batch_is_prepared_data()
+    {
+        QTest::addColumn<BatchAction>("action");
+        QTest::addColumn<QString>("status"); // once everything has ended
+        QTest::addColumn<QString>("chosen"); // the input afterwards, in part
+        using enum BatchAction;
+        const QString all = u"已完成 3/3"_s;
+        const QString given_up = u"批量计算未开始"_s;
+        QTest::newRow("run") << RunPress << given_up << u"已选择 2 个文件"_s;
+        QTest::newRow("stop") << StopPress << given_up << u"已选择 2 个文件"_s;
+        QTest::newRow("offer") << OfferPress << all << u"已选择 2 个文件"_s;
+        QTest::newRow("dialog") << DialogPick << all << u"已选择文件: other.xyz"_s;
+        QTest::newRow("drop") << Drop << all << u"已选择文件: other.xyz"_s;
+        QTest::newRow("task") << TaskChange << all << u"已选择 2 个文件"_s;
+        QTest::newRow("close") << Close << QString() << QString();
+    }
+    void every_action_while_a_batch_is_prepared()
+    {
+        QFETCH(BatchAction, action);
+        QFETCH(QString, status);
+        QFETCH(QString, chosen);
+
+        FakePrograms fake;
+        const QByteArray release = QFile::encodeName(fake.path()) + "/release";
+        const QByteArray pids = QFile::encodeName(fake.path()) + "/obabel.pid";
+        // Each SMILES becomes a water molecule, once the test has acted.
+        fake.add(u"obabel"_s,
+            "echo $$ >> \"" + pids + "\"\nuntil [ -e \"" + release
+                + "\" ]; do sleep 0.02; done\nwhile read -r line; do cat \""
+                + QFile::encodeName(fixtures) + "/water.xyz\"; done\n");
+        WindowFixture window;
+        QVERIFY(window.velquin->ready());
+        // Two files: several files go to a batch at once.
+        const QString smiles = window.folder.filePath(u"molecules.smi"_s);
+        write_file(smiles, "O a\nO b\n");
+        const QString more = window.folder.filePath(u"more.smi"_s);
+        write_file(more, "O c\n");
+        const QString other = window.folder.filePath(u"other.xyz"_s);
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, other));
+        window.write_task(u"sp"_s);
+        window.input().take_drop({smiles, more});
+        auto *button = window.widget<QPushButton>("run_button");
+        button->click();
+        QTRY_VERIFY(window.pane().contains(u"准备批量计算"_s));
+        QTRY_VERIFY(QFileInfo::exists(QString::fromLocal8Bit(pids)));
+        const auto obabel_alive = [&] { return any_pid_alive(read_all(pids).split('\n')); };
+
+        switch (action) {
+        case BatchAction::RunPress:
+            button->click();
+            break;
+        case BatchAction::StopPress:
+            window.press_stop();
+            break;
+        case BatchAction::OfferPress:
+            emit window.widget<RunBar>("run_bar")->batch_pressed();
+            break;
+        case BatchAction::DialogPick:
+            window.dialogs.file_answers << other;
+            window.input().open_dialog();
+            break;
+        case BatchAction::Drop:
+            window.input().take_drop({other});
+            break;
+        case BatchAction::TaskChange:
+            window.write_task(u"opt"_s);
+            break;
+        case BatchAction::Close:
+            window.velquin.reset();
+            QTRY_VERIFY(!obabel_alive());
+            return;
+        }
+        QVERIFY(QFile(QString::fromLocal8Bit(release)).open(QIODevice::WriteOnly));
+        QTRY_COMPARE_WITH_TIMEOUT(button->text(), u"运行计算"_s, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.status(), status, 20000);
+        QVERIFY(button->isEnabled());
+        QVERIFY2(window.widget<QLabel>("file_label")->text().contains(chosen),
+            qPrintable(window.widget<QLabel>("file_label")->text()));
+        QTRY_VERIFY(!obabel_alive());
+        // A preparation given up leaves no batch folder behind.
+        QCOMPARE(QDir(window.folder.path()).entryList({u"batch_*"_s}, QDir::Dirs).size(),
+            status == u"批量计算未开始"_s ? 0 : 1);
         QCOMPARE(window.dialogs.boxes.size(), 0);
     }
 };
