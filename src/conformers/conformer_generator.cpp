@@ -47,7 +47,7 @@ bool ConformerGenerator::start(
 
 void ConformerGenerator::stop()
 {
-    if (m_step == Step::stopping)
+    if (m_step == Step::idle || m_step == Step::stopping)
         return;
     delete m_run;
     // Until the answer is out, a new search would take it for its own.
@@ -98,7 +98,8 @@ void ConformerGenerator::step_done(const CapturedRun &run)
     // obabel reports most failures with status 0 and no structure written.
     const QString written = output(m_step);
     if (const auto failure = conversion_failure(run, QFileInfo(written).size())) {
-        finish({{}, {}, failure->trimmed(), false});
+        const QString words = failure->trimmed();
+        finish({{}, {}, words.isEmpty() ? u"obabel 没有说明原因"_s : words, false});
         return;
     }
     switch (m_step) {

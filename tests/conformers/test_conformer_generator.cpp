@@ -16,14 +16,41 @@ namespace {
 // Ample for the real obabel to build and search butane on a busy machine.
 constexpr int search_timeout_ms = 120000;
 
-// n-Butane as a SMILES file in `folder`: no coordinates, so the search builds it in 3D first.
-QString butane_file(const QTemporaryDir &folder)
+// n-Butane as a SMILES, without coordinates, which the search builds in 3D first.
+constexpr char butane_smiles[] = "CCCC butane\n";
+
+// n-Butane in 3D, anti, as obabel built it: searched as it is.
+constexpr char butane_xyz[] = R"(14
+butane
+C    0.89110   -0.02210    0.02270
+C    2.41000   -0.03140    0.03140
+C    2.95440   -1.09250    0.98560
+C    4.47400   -1.10180    0.99390
+H    0.51930    0.74320   -0.66550
+H    0.49490    0.19630    1.02000
+H    0.49500   -0.99070   -0.29960
+H    2.77550    0.95890    0.32740
+H    2.77560   -0.22120   -0.98470
+H    2.58880   -2.08270    0.68960
+H    2.58900   -0.90260    2.00170
+H    4.86920   -1.32000   -0.00320
+H    4.84510   -1.86730    1.68240
+H    4.86930   -0.13330    1.31620
+)";
+
+// `text` written to `name` in `folder`.
+QString written_input(const QTemporaryDir &folder, const QString &name, const char *text)
 {
-    const QString path = folder.filePath(u"butane.smi"_s);
+    const QString path = folder.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("CCCC butane\n") < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+QString butane_file(const QTemporaryDir &folder)
+{
+    return written_input(folder, u"butane.smi"_s, butane_smiles);
 }
 
 // The answers of one search; each check waits for the next.
@@ -44,23 +71,31 @@ class TestConformerGenerator : public QObject
 
 private slots:
     // Butane's three staggered forms (anti and the two gauche, mirror images of each other)
-    // are more than one conformer for either search, all written to the SD file.
+    // are more than one conformer for either search, all written to the SD file; from SMILES the
+    // molecule is built in 3D first, from 3D coordinates it is searched as it is.
     void butane_searched_data()
     {
         QTest::addColumn<ConformerMethod>("method");
-        QTest::newRow("Confab") << ConformerMethod::confab;
-        QTest::newRow("genetic") << ConformerMethod::genetic;
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("Confab, SMILES") << ConformerMethod::confab << u"butane.smi"_s << true;
+        QTest::newRow("genetic, SMILES") << ConformerMethod::genetic << u"butane.smi"_s << true;
+        QTest::newRow("Confab, 3D XYZ") << ConformerMethod::confab << u"butane.xyz"_s << false;
     }
     void butane_searched()
     {
         QFETCH(ConformerMethod, method);
+        QFETCH(QString, input);
+        QFETCH(bool, built);
         QTemporaryDir folder;
+        const QString path
+            = written_input(folder, input, input.endsWith(u".xyz"_s) ? butane_xyz : butane_smiles);
         ConformerGenerator generator;
         QSignalSpy answers(&generator, &ConformerGenerator::finished);
         ConformerSearch search;
         search.method = method;
-        QVERIFY(generator.start(butane_file(folder), folder.path(), search));
-        QVERIFY(!generator.start(butane_file(folder), folder.path(), search));
+        QVERIFY(generator.start(path, folder.path(), search));
+        QVERIFY(!generator.start(path, folder.path(), search));
         const GeneratedConformers result = next_answer(answers, 1);
         QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
         QVERIFY(!result.stopped);
@@ -74,6 +109,8 @@ private slots:
             QVERIFY(has_3d_coordinates(conformer));
         }
         QVERIFY(!generator.running());
+        // Built in 3D only when the input had no coordinates.
+        QCOMPARE(QFile::exists(folder.filePath(u"built.sdf"_s)), built);
     }
 
     // Stopped, the search answers once that it was, and the next search is unaffected.
@@ -82,6 +119,7 @@ private slots:
         QTemporaryDir folder;
         ConformerGenerator generator;
         QSignalSpy answers(&generator, &ConformerGenerator::finished);
+        generator.stop(); // nothing under way: no answer
         QVERIFY(generator.start(butane_file(folder), folder.path(), {}));
         generator.stop();
         QCOMPARE(answers.size(), 0);
