@@ -79,7 +79,8 @@ ConformerRanking rank_conformers(const QList<Conformer> &ensemble, const Ranking
         const std::array<double, 3> constants = rotational_constants(conformer.molecule);
         // Kept conformers come in rising energy, so only the last few lie within the energy
         // threshold of this one, and the walk back stops at the first that does not: each
-        // conformer is compared with those within 0.05 kcal/mol of it, never with all, and the
+        // conformer is compared with those within the threshold (0.05 kcal/mol unless set
+        // otherwise) of it, never with all, and the
         // all-pairs cost grows only with how crowded the energies are (quadratic only if every
         // conformer had the same energy).
         Kept *original = nullptr;

@@ -47,5 +47,7 @@ struct ConformerRanking
 // and weighs the rest. Two conformers are duplicates when their energies differ by less than the
 // energy threshold and either their RMSD after superposition is below the RMSD threshold or all
 // three rotational constants agree within the relative threshold (the same structure with
-// equivalent atoms swapped, such as a methyl group's hydrogens); the lower one is kept.
+// equivalent atoms swapped, such as a methyl group's hydrogens); the lower one is kept. A mirror
+// image has the same rotational constants, so mirror-image conformers of one energy (butane's
+// two gauche forms) count as one.
 ConformerRanking rank_conformers(const QList<Conformer> &ensemble, const RankingSettings &settings);

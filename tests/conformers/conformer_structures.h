@@ -15,6 +15,20 @@ inline Molecule methanol()
         {1, {0.4432, 1.0611, 0.8916}}, {1, {0.4432, 1.0611, -0.8916}}, {1, {0.8619, -1.0716, 0}}}};
 }
 
+// A chiral centre: carbon with four different neighbours at the corners of a tetrahedron.
+inline Molecule chiral_centre()
+{
+    return {{{6, {0, 0, 0}}, {1, {0.63, 0.63, 0.63}}, {9, {-0.78, -0.78, 0.78}},
+        {17, {-1.02, 1.02, -1.02}}, {35, {1.12, -1.12, -1.12}}}};
+}
+
+inline Molecule mirrored(Molecule molecule)
+{
+    for (Atom &atom : molecule.atoms)
+        atom.position.x = -atom.position.x;
+    return molecule;
+}
+
 // `molecule` turned by `degrees` about the axis (1, 2, 3) through the origin, then moved by
 // `shift`: Rodrigues' formula.
 inline Molecule moved(Molecule molecule, double degrees, const Vec3 &shift)

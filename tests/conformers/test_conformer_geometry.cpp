@@ -12,20 +12,6 @@ using namespace conformer_structures;
 
 namespace {
 
-// A chiral centre: carbon with four different neighbours at the corners of a tetrahedron.
-Molecule chiral_centre()
-{
-    return {{{6, {0, 0, 0}}, {1, {0.63, 0.63, 0.63}}, {9, {-0.78, -0.78, 0.78}},
-        {17, {-1.02, 1.02, -1.02}}, {35, {1.12, -1.12, -1.12}}}};
-}
-
-Molecule mirrored(Molecule molecule)
-{
-    for (Atom &atom : molecule.atoms)
-        atom.position.x = -atom.position.x;
-    return molecule;
-}
-
 // The root mean square of the atoms' distances from their unweighted centre.
 double rms_radius(const Molecule &molecule)
 {

@@ -23,6 +23,8 @@ enum class Shape {
     turned, // turned and moved
     permuted, // two of the methyl's hydrogens swapped, then turned and moved
     enlarged, // another structure: 20 % larger
+    chiral, // another molecule: a chiral centre
+    chiral_mirrored, // its mirror image, turned and moved
 };
 
 Molecule shaped(Shape shape)
@@ -39,6 +41,10 @@ Molecule shaped(Shape shape)
     }
     case Shape::enlarged:
         return scaled(methanol(), 1.2);
+    case Shape::chiral:
+        return chiral_centre();
+    case Shape::chiral_mirrored:
+        return moved(mirrored(chiral_centre()), 33, {1, 0, -1});
     }
     return {};
 }
@@ -103,6 +109,8 @@ private slots:
             << RankingCase{{{original, 0}, {turned, 0.06}}, {0, 1}, {{}, {}}, 0};
         QTest::newRow("another structure at the same energy")
             << RankingCase{{{original, 0}, {enlarged, 0}}, {0, 1}, {{}, {}}, 0};
+        QTest::newRow("a mirror image is one with it")
+            << RankingCase{{{chiral, 0}, {chiral_mirrored, 0.01}}, {0}, {{1}}, 0};
         QTest::newRow("above the window dropped") << RankingCase{
             {{enlarged, 6.01}, {original, 0}, {enlarged, 5.99}, {turned, 7}}, {1, 2}, {{}, {}}, 2};
     }
