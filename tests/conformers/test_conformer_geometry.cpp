@@ -8,8 +8,6 @@
 #include <limits>
 #include <numbers>
 
-using namespace conformer_structures;
-
 namespace {
 
 // The root mean square of the atoms' distances from their unweighted centre.
@@ -42,16 +40,22 @@ private slots:
         QTest::addColumn<Molecule>("a");
         QTest::addColumn<Molecule>("b");
         QTest::addColumn<double>("expected");
-        const Molecule m = methanol();
-        QTest::newRow("itself turned and moved") << m << moved(m, 73, {4, -2, 7}) << 0.0;
+        const Molecule m = conformer_structures::methanol();
+        QTest::newRow("itself turned and moved")
+            << m << conformer_structures::moved(m, 73, {4, -2, 7}) << 0.0;
         // Enlarging is undone by no rotation: every atom stays 10 % of its distance from the
         // centre away, so the RMSD is 0.1 times the RMS radius.
         QTest::newRow("enlarged by 10 %, turned and moved")
-            << m << moved(scaled(m, 1.1), 131, {-3, 1, 2}) << 0.1 * rms_radius(m);
+            << m
+            << conformer_structures::moved(conformer_structures::scaled(m, 1.1), 131, {-3, 1, 2})
+            << 0.1 * rms_radius(m);
         // A flat molecule's mirror image is the molecule turned over.
         Molecule flat = m;
         flat.atoms.remove(3, 2);
-        QTest::newRow("flat, mirrored") << flat << moved(mirrored(flat), 40, {1, 1, 1}) << 0.0;
+        QTest::newRow("flat, mirrored")
+            << flat
+            << conformer_structures::moved(conformer_structures::mirrored(flat), 40, {1, 1, 1})
+            << 0.0;
     }
     void rmsd_after_superposition()
     {
@@ -67,20 +71,23 @@ private slots:
     // to: the best fit leaves the atoms clearly apart.
     void mirror_image_is_not_superimposed()
     {
-        const Molecule centre = chiral_centre();
-        const std::optional<double> rmsd = kabsch_rmsd(centre, moved(mirrored(centre), 25, {}));
+        const Molecule centre = conformer_structures::chiral_centre();
+        const std::optional<double> rmsd = kabsch_rmsd(
+            centre, conformer_structures::moved(conformer_structures::mirrored(centre), 25, {}));
         QVERIFY(rmsd);
         QVERIFY2(*rmsd > 0.3, qPrintable(QString::number(*rmsd)));
-        QCOMPARE(kabsch_rmsd(centre, moved(centre, 25, {})).value_or(1) < 1e-6, true);
+        QCOMPARE(
+            kabsch_rmsd(centre, conformer_structures::moved(centre, 25, {})).value_or(1) < 1e-6,
+            true);
     }
 
     void rmsd_needs_the_same_atoms()
     {
-        Molecule other = methanol();
+        Molecule other = conformer_structures::methanol();
         other.atoms[1].atomic_number = 7;
-        QVERIFY(!kabsch_rmsd(methanol(), other));
+        QVERIFY(!kabsch_rmsd(conformer_structures::methanol(), other));
         other.atoms.removeLast();
-        QVERIFY(!kabsch_rmsd(methanol(), other));
+        QVERIFY(!kabsch_rmsd(conformer_structures::methanol(), other));
     }
 
     // By hand, with h/(8π²) = 505 379.009 MHz·Da·Å² and masses H 1.008, C 12.011, O 15.999:
@@ -100,12 +107,12 @@ private slots:
         const double half = 104.52 / 2 * std::numbers::pi / 180;
         const double x = 0.9572 * std::sin(half), y = 0.9572 * std::cos(half);
         const Molecule water{{{8, {0, 0, 0}}, {1, {x, y, 0}}, {1, {-x, y, 0}}}};
-        QTest::newRow("water") << moved(water, 50, {1, 2, 3}) << 822332.36 << 437513.95
-                               << 285576.01;
+        QTest::newRow("water") << conformer_structures::moved(water, 50, {1, 2, 3}) << 822332.36
+                               << 437513.95 << 285576.01;
         const Molecule co2{{{6, {0, 0, 0}}, {8, {0, 0, 1.16}}, {8, {0, 0, -1.16}}}};
         QTest::newRow("carbon dioxide")
-            << moved(co2, 20, {-1, 0, 4}) << std::numeric_limits<double>::infinity() << 11737.575
-            << 11737.575;
+            << conformer_structures::moved(co2, 20, {-1, 0, 4})
+            << std::numeric_limits<double>::infinity() << 11737.575 << 11737.575;
     }
     void rotational_constants_of_known_molecules()
     {

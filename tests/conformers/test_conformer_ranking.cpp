@@ -8,8 +8,6 @@
 #include <cmath>
 #include <numeric>
 
-using namespace conformer_structures;
-
 namespace {
 
 // RT ln 2 at 298.15 K in kcal/mol: the gap at which the lower state is twice as populated.
@@ -31,20 +29,21 @@ Molecule shaped(Shape shape)
 {
     switch (shape) {
     case Shape::original:
-        return methanol();
+        return conformer_structures::methanol();
     case Shape::turned:
-        return moved(methanol(), 117, {3, -1, 2});
+        return conformer_structures::moved(conformer_structures::methanol(), 117, {3, -1, 2});
     case Shape::permuted: {
-        Molecule swapped = methanol();
+        Molecule swapped = conformer_structures::methanol();
         swapped.atoms.swapItemsAt(3, 4);
-        return moved(swapped, -64, {-2, 5, 1});
+        return conformer_structures::moved(swapped, -64, {-2, 5, 1});
     }
     case Shape::enlarged:
-        return scaled(methanol(), 1.2);
+        return conformer_structures::scaled(conformer_structures::methanol(), 1.2);
     case Shape::chiral:
-        return chiral_centre();
+        return conformer_structures::chiral_centre();
     case Shape::chiral_mirrored:
-        return moved(mirrored(chiral_centre()), 33, {1, 0, -1});
+        return conformer_structures::moved(
+            conformer_structures::mirrored(conformer_structures::chiral_centre()), 33, {1, 0, -1});
     }
     return {};
 }
@@ -164,7 +163,8 @@ private slots:
         // twice as large is 1 times it.
         QVERIFY(*first.rmsd_to_lowest < 1e-6);
         const Molecule lowest = shaped(Shape::original);
-        const double expected = 0.2 * kabsch_rmsd(lowest, scaled(lowest, 2)).value();
+        const double expected
+            = 0.2 * kabsch_rmsd(lowest, conformer_structures::scaled(lowest, 2)).value();
         QVERIFY(std::abs(*second.rmsd_to_lowest - expected) < 1e-9);
     }
 };
