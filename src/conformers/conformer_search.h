@@ -11,11 +11,12 @@ enum class ConformerMethod { confab, genetic };
 struct ConformerSearch
 {
     ConformerMethod method = ConformerMethod::confab;
-    // Confab's own defaults, except the count, which it leaves at a million.
+    // Confab's own cutoffs. It tests up to a million conformers unless told; here a thousand,
+    // since each one written costs an xtb optimisation.
     double rmsd_cutoff = 0.5; // Å: conformers closer than this to a kept one are not written
     double energy_cutoff = 50; // kcal/mol above the lowest, in Confab's force field
-    int most_conformers = 1000;
-    int genetic_conformers = 30; // how many the genetic search makes (its own default)
+    int most_conformers = 1000; // how many Confab tests at most
+    int genetic_conformers = 30; // how many the genetic search makes
 };
 
 // obabel's arguments for each step of a search; every step writes its structures to a file.
