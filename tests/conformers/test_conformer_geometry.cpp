@@ -76,9 +76,8 @@ private slots:
             centre, conformer_structures::moved(conformer_structures::mirrored(centre), 25, {}));
         QVERIFY(rmsd);
         QVERIFY2(*rmsd > 0.3, qPrintable(QString::number(*rmsd)));
-        QCOMPARE(
-            kabsch_rmsd(centre, conformer_structures::moved(centre, 25, {})).value_or(1) < 1e-6,
-            true);
+        QVERIFY(
+            kabsch_rmsd(centre, conformer_structures::moved(centre, 25, {})).value_or(1) < 1e-6);
     }
 
     void rmsd_needs_the_same_atoms()
