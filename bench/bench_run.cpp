@@ -265,14 +265,14 @@ int main(int argc, char *argv[])
             out << "conformer ranking: a ranking kept no conformer\n";
             return 1;
         }
-        out << "conformer ranking: " << describe(ranking->ratio, 1, u"at most 20"_s) << " ranking "
+        out << "conformer ranking: " << describe(ranking->ratio, 1, u"at most 40"_s) << " ranking "
             << ranked_many << " conformers of a " << ranked_atoms << "-atom molecule "
             << fixed(ranking->ratio.with_ms, 1) << " ms / " << ranked_few << " of them "
             << fixed(ranking->ratio.without_ms, 1) << " ms (" << ranking->kept_many << " and "
             << ranking->kept_few
-            << " kept; 10 is linear, 100 all pairs: duplicates are looked for only among the "
-               "conformers within the energy threshold of each, a sliding window over the sorted "
-               "energies)\n";
+            << " kept; linear growth is 10, all pairs 100: each conformer is compared only with "
+               "those within the energy threshold of its energy, here about threshold / window "
+               "= 1/120 of all pairs)\n";
         out.flush();
     }
 

@@ -22,7 +22,7 @@ QList<Conformer> synthetic_ensemble(int count, int atoms)
         energy(0, 8);
     Molecule base;
     for (int atom = 0; atom < atoms; ++atom)
-        base.atoms.append({atom % 3 ? 1 : 6, {box(random), box(random), box(random)}});
+        base.atoms.append(Atom{atom % 3 ? 1 : 6, {box(random), box(random), box(random)}});
     QList<Conformer> ensemble;
     for (int index = 0; index < count; ++index) {
         const double a = angle(random), c = std::cos(a), s = std::sin(a);
@@ -32,7 +32,7 @@ QList<Conformer> synthetic_ensemble(int count, int atoms)
                 atom.position.z + jitter(random)};
             atom.position = {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
         }
-        ensemble.append({molecule, -80 + energy(random) / kcal_per_mol_per_hartree, {}});
+        ensemble.append(Conformer{molecule, -80 + energy(random) / kcal_per_mol_per_hartree, {}});
     }
     return ensemble;
 }

@@ -8,25 +8,27 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace {
 
-// A conformer kept so far, with what the comparisons of later ones need of it.
+// A conformer kept so far, with what the comparisons of later ones need of it, worked out once
+// for each conformer rather than for each comparison.
 struct Kept
 {
     qsizetype index = 0;
     double relative_energy = 0; // kcal/mol
+    CentredStructure structure;
     std::array<double, 3> constants{};
     QList<qsizetype> duplicates;
 };
 
-bool same_conformer(const Molecule &a, const std::array<double, 3> &a_constants, const Molecule &b,
-    const std::array<double, 3> &b_constants, const RankingSettings &settings)
+bool same_conformer(const Kept &a, const Kept &b, const RankingSettings &settings)
 {
-    // The constants cost nothing more here, the superposition a pass over the atoms.
-    if (rotational_constants_agree(a_constants, b_constants, settings.rotational_threshold))
+    // Comparing the constants costs nothing more, the superposition a pass over the atoms.
+    if (rotational_constants_agree(a.constants, b.constants, settings.rotational_threshold))
         return true;
-    const std::optional<double> rmsd = kabsch_rmsd(a, b);
+    const std::optional<double> rmsd = kabsch_rmsd(a.structure, b.structure);
     return rmsd && *rmsd < settings.rmsd_threshold;
 }
 
@@ -76,18 +78,17 @@ ConformerRanking rank_conformers(const QList<Conformer> &ensemble, const Ranking
             ++ranking.above_window;
             continue;
         }
-        const std::array<double, 3> constants = rotational_constants(conformer.molecule);
-        // Kept conformers come in rising energy, so only the last few lie within the energy
-        // threshold of this one, and the walk back stops at the first that does not: each
-        // conformer is compared with those within the threshold (0.05 kcal/mol unless set
-        // otherwise) of it, never with all, and the
-        // all-pairs cost grows only with how crowded the energies are (quadratic only if every
-        // conformer had the same energy).
+        Kept candidate{index, relative, centred_structure(conformer.molecule),
+            rotational_constants(conformer.molecule), {}};
+        // Kept conformers come in rising energy, so the walk back stops at the first one the
+        // energy threshold or more below this one: a conformer is compared only with those whose
+        // energies lie within the threshold of its own, not with all. With energies spread over
+        // the window that is about threshold ÷ window of all pairs (1/120 with the defaults);
+        // all pairs only if every conformer had the same energy.
         Kept *original = nullptr;
         for (qsizetype k = kept.size() - 1;
              k >= 0 && relative - kept[k].relative_energy < settings.energy_threshold; --k) {
-            if (same_conformer(ensemble[kept[k].index].molecule, kept[k].constants,
-                    conformer.molecule, constants, settings)) {
+            if (same_conformer(kept[k], candidate, settings)) {
                 original = &kept[k];
                 break;
             }
@@ -95,7 +96,7 @@ ConformerRanking rank_conformers(const QList<Conformer> &ensemble, const Ranking
         if (original)
             original->duplicates.append(index);
         else
-            kept.append({index, relative, constants, {}});
+            kept.append(std::move(candidate));
     }
     QList<double> relative_energies, energies;
     for (const Kept &each : kept) {
@@ -103,13 +104,12 @@ ConformerRanking rank_conformers(const QList<Conformer> &ensemble, const Ranking
         energies.append(ensemble[each.index].energy);
     }
     const QList<double> weights = boltzmann_weights(relative_energies, settings.temperature);
-    const Molecule &lowest_molecule = ensemble[kept.constFirst().index].molecule;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         RankedConformer ranked;
         ranked.index = kept[i].index;
         ranked.relative_energy = kept[i].relative_energy;
         ranked.weight = weights[i];
-        ranked.rmsd_to_lowest = kabsch_rmsd(lowest_molecule, ensemble[kept[i].index].molecule);
+        ranked.rmsd_to_lowest = kabsch_rmsd(kept.constFirst().structure, kept[i].structure);
         ranked.duplicates = kept[i].duplicates;
         ranking.conformers.append(ranked);
     }

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The atoms' places from their unweighted centre, and the sum of their squared distances from it.
-QList<Vec3> centred(const Molecule &molecule, double &spread)
+CentredStructure centred_structure(const Molecule &molecule)
 {
     const QList<Atom> &atoms = molecule.atoms;
     Vec3 centre;
@@ -19,30 +16,29 @@ QList<Vec3> centred(const Molecule &molecule, double &spread)
     }
     const double count = double(atoms.size());
     centre = {centre.x / count, centre.y / count, centre.z / count};
-    QList<Vec3> places;
-    places.reserve(atoms.size());
-    spread = 0;
+    CentredStructure centred;
+    centred.atomic_numbers.reserve(atoms.size());
+    centred.places.reserve(atoms.size());
     for (const Atom &atom : atoms) {
         const Vec3 place{
             atom.position.x - centre.x, atom.position.y - centre.y, atom.position.z - centre.z};
-        spread += place.x * place.x + place.y * place.y + place.z * place.z;
-        places.append(place);
+        centred.spread += place.x * place.x + place.y * place.y + place.z * place.z;
+        centred.atomic_numbers.append(atom.atomic_number);
+        centred.places.append(place);
     }
-    return places;
+    return centred;
 }
-
-} // namespace
 
 std::optional<double> kabsch_rmsd(const Molecule &a, const Molecule &b)
 {
-    if (a.atoms.size() != b.atoms.size() || a.atoms.isEmpty())
+    return kabsch_rmsd(centred_structure(a), centred_structure(b));
+}
+
+std::optional<double> kabsch_rmsd(const CentredStructure &a, const CentredStructure &b)
+{
+    if (a.atomic_numbers != b.atomic_numbers || a.places.isEmpty())
         return {};
-    for (qsizetype i = 0; i < a.atoms.size(); ++i) {
-        if (a.atoms[i].atomic_number != b.atoms[i].atomic_number)
-            return {};
-    }
-    double spread_a = 0, spread_b = 0;
-    const QList<Vec3> p = centred(a, spread_a), q = centred(b, spread_b);
+    const QList<Vec3> &p = a.places, &q = b.places;
     // s[i][j] = Σ p_i q_j over the atoms.
     SquareMatrix<3> s{};
     for (qsizetype k = 0; k < p.size(); ++k) {
@@ -68,6 +64,6 @@ std::optional<double> kabsch_rmsd(const Molecule &a, const Molecule &b)
     }};
     const SymmetricEigen<4> eigen = symmetric_eigen(horn);
     const double overlap = *std::max_element(eigen.values.begin(), eigen.values.end());
-    const double squares = std::max(0.0, spread_a + spread_b - 2 * overlap);
+    const double squares = std::max(0.0, a.spread + b.spread - 2 * overlap);
     return std::sqrt(squares / double(p.size()));
 }
