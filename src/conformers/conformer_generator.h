@@ -30,9 +30,11 @@ class ConformerGenerator final : public QObject
 public:
     explicit ConformerGenerator(QObject *parent = nullptr);
 
-    // Starts a search of the first molecule of `input_file`, whose files obabel writes into the
-    // existing `work_folder`. Answers once through `finished`, through the event loop, never
-    // inside the call. False, and no answer, while a search is under way.
+    // Starts a search of the first molecule of `input_file`. obabel writes its files into the
+    // existing `work_folder`, a folder of the search's own, where files of these names are
+    // replaced: input.xyz, built.sdf, conformers.sdf, conformers.xyz. Answers once through
+    // `finished`, through the event loop, never inside the call. False, and no answer, while a
+    // search is under way.
     bool start(
         const QString &input_file, const QString &work_folder, const ConformerSearch &search);
 
