@@ -4,13 +4,15 @@
 // to a flood, how long the chart holds the window up, what the window adds to a real xtb run,
 // the memory a long MD trajectory takes and how fast its frames are scrubbed through, and how
 // fast a cluster job's files come back through ssh while the window stays free, and what the
-// window adds to a batch of small molecules run here.
+// window adds to a batch of small molecules run here, and how the conformer ranking's cost grows
+// with the ensemble.
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
 // Names given on the command line (structure, streaming, parser, reader, chart, real, history,
-// trajectory, fetch, batch) measure those figures only.
+// trajectory, fetch, batch, conformers) measure those figures only.
 #include "batch_bench.h"
+#include "conformer_bench.h"
 #include "fake_lines.h"
 #include "fake_optimisation.h"
 #include "fetch_bench.h"
@@ -51,6 +53,10 @@ constexpr int batch_pairs = 3;
 constexpr int batch_memory_many = 1000;
 constexpr int batch_memory_few = 10;
 constexpr int batch_memory_pairs = 3;
+constexpr int ranked_many = 1000;
+constexpr int ranked_few = 100;
+constexpr int ranked_atoms = 50;
+constexpr int ranking_pairs = 11;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -283,6 +289,24 @@ int main(int argc, char *argv[])
             << " the same 40 molecules as one job array on the test cluster (two CPUs) "
             << fixed(slurm->with_ms, 0) << " ms / by xargs -P 2 here "
             << fixed(slurm->without_ms, 0) << " ms\n";
+        out.flush();
+    }
+
+    if (wanted(u"conformers"_s)) {
+        const std::optional<ConformerRankingBench> ranking
+            = bench_conformer_ranking(ranked_many, ranked_few, ranked_atoms, ranking_pairs);
+        if (!ranking) {
+            out << "conformer ranking: a ranking kept no conformer\n";
+            return 1;
+        }
+        out << "conformer ranking: " << describe(ranking->ratio, 1, u"at most 40"_s) << " ranking "
+            << ranked_many << " conformers of a " << ranked_atoms << "-atom molecule "
+            << fixed(ranking->ratio.with_ms, 1) << " ms / " << ranked_few << " of them "
+            << fixed(ranking->ratio.without_ms, 1) << " ms (" << ranking->kept_many << " and "
+            << ranking->kept_few
+            << " kept; linear growth is 10, all pairs 100: each conformer is compared only with "
+               "those within the energy threshold of its energy, here about threshold / window "
+               "= 1/120 of all pairs)\n";
         out.flush();
     }
 

@@ -1,5 +1,7 @@
 #include "chem/principal_axes.h"
 
+#include "chem/symmetric_eigen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,45 +9,7 @@
 
 namespace {
 
-using Matrix = std::array<std::array<double, 3>, 3>;
-
-// Eigenvalues and eigenvectors (columns of `vectors`) of a symmetric 3×3 matrix by Jacobi
-// rotations; a handful of sweeps reach machine precision at this size.
-void jacobi(Matrix a, std::array<double, 3> &values, Matrix &vectors)
-{
-    vectors = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = std::abs(a[0][1]) + std::abs(a[0][2]) + std::abs(a[1][2]);
-        if (off < 1e-14 * (std::abs(a[0][0]) + std::abs(a[1][1]) + std::abs(a[2][2]) + 1e-300))
-            break;
-        for (int p = 0; p < 2; ++p) {
-            for (int q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0)
-                    continue;
-                const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
-                const double t
-                    = (theta >= 0 ? 1 : -1) / (std::abs(theta) + std::sqrt(theta * theta + 1));
-                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
-                for (int k = 0; k < 3; ++k) {
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double vkp = vectors[k][p], vkq = vectors[k][q];
-                    vectors[k][p] = c * vkp - s * vkq;
-                    vectors[k][q] = s * vkp + c * vkq;
-                }
-            }
-        }
-    }
-    values = {a[0][0], a[1][1], a[2][2]};
-}
+using Matrix = SquareMatrix<3>;
 
 Vec3 cross(const Vec3 &a, const Vec3 &b)
 {
@@ -56,9 +20,9 @@ Vec3 cross(const Vec3 &a, const Vec3 &b)
 // complete a right-handed set.
 std::array<Vec3, 3> axes_of(const Matrix &spread)
 {
-    std::array<double, 3> values;
-    Matrix vectors;
-    jacobi(spread, values, vectors);
+    const SymmetricEigen<3> eigen = symmetric_eigen(spread);
+    const std::array<double, 3> &values = eigen.values;
+    const Matrix &vectors = eigen.vectors;
     std::array<int, 3> order{0, 1, 2};
     std::stable_sort(
         order.begin(), order.end(), [&](int a, int b) { return values[a] > values[b]; });

@@ -1,10 +1,9 @@
 #include "chem/formula.h"
+#include "support/metatypes.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(Molecule)
 
 namespace {
 

@@ -10,6 +10,7 @@
 // Values that the data-driven tests of several files take as columns. Declared once here: a
 // runner compiles its test files in batches, where a second declaration would not compile.
 Q_DECLARE_METATYPE(Vec3)
+Q_DECLARE_METATYPE(Molecule)
 Q_DECLARE_METATYPE(LineShape)
 Q_DECLARE_METATYPE(XtbEvent)
 Q_DECLARE_METATYPE(RunEnd)
