@@ -20,3 +20,7 @@ CentredStructure centred_structure(const Molecule &molecule);
 // when the two do not have the same elements in the same order.
 std::optional<double> kabsch_rmsd(const CentredStructure &a, const CentredStructure &b);
 std::optional<double> kabsch_rmsd(const Molecule &a, const Molecule &b);
+
+// `moved` turned and moved onto `onto` as kabsch_rmsd pairs them, for showing the two together;
+// empty when they do not have the same elements in the same order.
+std::optional<Molecule> superposed(const Molecule &onto, const Molecule &moved);

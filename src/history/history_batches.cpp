@@ -70,6 +70,25 @@ StoreError HistoryStore::record_batch_array(qint64 batch, const std::optional<Ba
     });
 }
 
+StoreError HistoryStore::record_batch_conformers(qint64 batch, const QString &ranking)
+{
+    return write([&](Statements &sql) {
+        const QSqlQuery &update
+            = sql.run(u"UPDATE batches SET conformers = ? WHERE id = ?"_s, {ranking, batch});
+        sql.expect_rows(update);
+    });
+}
+
+StoreAnswer<QString> HistoryStore::batch_conformers(qint64 batch) const
+{
+    StoreAnswer<QString> answer;
+    answer.error = read([&](Statements &sql) {
+        answer.value
+            = sql.single(u"SELECT conformers FROM batches WHERE id = ?"_s, {batch}).toString();
+    });
+    return answer;
+}
+
 StoreError HistoryStore::end_batch(qint64 batch)
 {
     return write([&](Statements &sql) {

@@ -77,6 +77,10 @@ const QList<QStringList> &steps()
             u"ALTER TABLE batches ADD COLUMN array_molecules_per_task INTEGER"_s,
             u"ALTER TABLE batch_molecules ADD COLUMN array_index INTEGER"_s,
         },
+        {
+            // The ranking of a conformer search, with the last batch of its search.
+            u"ALTER TABLE batches ADD COLUMN conformers TEXT"_s,
+        },
     };
     return all;
 }

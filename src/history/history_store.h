@@ -141,6 +141,10 @@ public:
         qint64 batch, int number, BatchEntry::State state, std::optional<qint64> run_id = {});
     // The batch's job array as the cluster took it, or none once it has ended.
     StoreError record_batch_array(qint64 batch, const std::optional<BatchArray> &array);
+    // The ranked conformers of a search whose last batch this is, as one text, and back (empty
+    // for a batch of no search).
+    StoreError record_batch_conformers(qint64 batch, const QString &ranking);
+    StoreAnswer<QString> batch_conformers(qint64 batch) const;
     // Every molecule has finished, or the user gave the batch up.
     StoreError end_batch(qint64 batch);
     StoreAnswer<QList<StoredBatch>> unfinished_batches() const;

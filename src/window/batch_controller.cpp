@@ -40,6 +40,16 @@ void BatchController::start(const QStringList &inputs, const RunRequest &setting
     m_preparation->start(inputs);
 }
 
+void BatchController::run_prepared(const BatchPlan &plan, const RunRequest &settings, int parallel)
+{
+    if (busy())
+        return;
+    m_settings = settings;
+    m_parallel = parallel;
+    emit busy_changed(true);
+    run(plan);
+}
+
 void BatchController::stop()
 {
     if (m_run)

@@ -35,6 +35,9 @@ public:
     // `settings`: here `parallel` at once, or as one job array on the cluster profile that
     // `settings.place` names.
     void start(const QStringList &inputs, const RunRequest &settings, int parallel);
+    // Molecules already written as a batch (the conformers of a search), run as `start` runs
+    // them once prepared.
+    void run_prepared(const BatchPlan &plan, const RunRequest &settings, int parallel);
     // A batch cut short, from where it stood: those of `entries` that have not finished, by
     // following its job array `submitted` when it had one still running.
     void resume(const QString &folder, const QList<BatchEntry> &entries, const RunRequest &settings,

@@ -138,6 +138,12 @@ void BatchRecorder::molecule_finished(int index, const RunReport &report)
     kept(m_store.record_end(*id, record));
 }
 
+void BatchRecorder::record_conformers(const ConformerResults &results)
+{
+    if (m_batch)
+        kept(m_store.record_batch_conformers(*m_batch, conformer_results_text(results)));
+}
+
 void BatchRecorder::array_submitted(const BatchArray &array)
 {
     if (m_batch && kept(m_store.record_batch_array(*m_batch, array)))

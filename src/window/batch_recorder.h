@@ -3,6 +3,7 @@
 #include "batch/batch_array.h"
 #include "batch/batch_entry.h"
 #include "calc/run_request.h"
+#include "conformers/conformer_results.h"
 #include "history/store_error.h"
 
 #include <QHash>
@@ -34,6 +35,8 @@ public:
     // is recorded as this one.
     QList<StoredBatch> unfinished() const;
     QList<BatchEntry> take_up(const StoredBatch &batch);
+    // The ranking of a conformer search, kept with its last batch.
+    void record_conformers(const ConformerResults &results);
 
 signals:
     // A line for the pane when the history could not keep a change.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cluster/cluster_profile.h"
+#include "conformers/conformer_plan.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,4 +43,8 @@ public:
     virtual std::optional<ClusterProfile> edit_cluster_profile(
         const ClusterProfile &profile, const QStringList &taken_names)
         = 0;
+
+    // The dialog "构象搜索" showing `plan`; the plan as the user left it, or nothing when
+    // cancelled.
+    virtual std::optional<ConformerPlan> plan_conformer_search(const ConformerPlan &plan) = 0;
 };

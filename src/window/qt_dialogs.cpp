@@ -1,6 +1,7 @@
 #include "window/qt_dialogs.h"
 
 #include "window/cluster_profile_dialog.h"
+#include "window/conformer_dialog.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -74,4 +75,13 @@ std::optional<ClusterProfile> QtDialogs::edit_cluster_profile(
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.profile();
+}
+
+std::optional<ConformerPlan> QtDialogs::plan_conformer_search(const ConformerPlan &plan)
+{
+    ConformerDialog dialog(m_owner);
+    dialog.set_plan(plan);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.plan();
 }

@@ -19,6 +19,7 @@ public:
         const QString &title, const QString &label, const QStringList &entries) override;
     std::optional<ClusterProfile> edit_cluster_profile(
         const ClusterProfile &profile, const QStringList &taken_names) override;
+    std::optional<ConformerPlan> plan_conformer_search(const ConformerPlan &plan) override;
 
 private:
     QWidget *m_owner;

@@ -28,6 +28,10 @@ RunBar::RunBar(QWidget *parent)
     m_run->setObjectName(u"run_button"_s);
     row->addSpacing(5);
     row->addWidget(m_run);
+    m_conformers = new QPushButton(u"构象搜索…"_s);
+    m_conformers->setObjectName(u"conformer_button"_s);
+    m_conformers->setEnabled(false);
+    row->addWidget(m_conformers);
     m_status = new QLabel(u"等待任务..."_s);
     m_status->setObjectName(u"status_label"_s);
     row->addWidget(m_status);
@@ -58,6 +62,7 @@ RunBar::RunBar(QWidget *parent)
     connect(m_fetch, &QPushButton::clicked, this, &RunBar::fetch_pressed);
     connect(m_unfollow, &QPushButton::clicked, this, &RunBar::unfollow_pressed);
     connect(m_batch, &QPushButton::clicked, this, &RunBar::batch_pressed);
+    connect(m_conformers, &QPushButton::clicked, this, &RunBar::conformer_pressed);
 }
 
 void RunBar::show_state(RunState state)
@@ -69,6 +74,7 @@ void RunBar::show_state(RunState state)
     m_fetch->setEnabled(state == RunState::Idle || state == RunState::Stopping);
     m_batch->setEnabled(m_fetch->isEnabled());
     m_unfollow->setEnabled(m_fetch->isEnabled());
+    m_conformers->setEnabled(m_one_file && m_fetch->isEnabled());
 }
 
 void RunBar::set_status(const QString &text)
@@ -80,6 +86,12 @@ void RunBar::offer_batch(const QString &text)
 {
     m_batch->setText(text);
     m_batch->setVisible(!text.isEmpty());
+}
+
+void RunBar::offer_conformer_search(bool one_file)
+{
+    m_one_file = one_file;
+    m_conformers->setEnabled(m_one_file && m_fetch->isEnabled());
 }
 
 void RunBar::offer_fetch(bool jobs_waiting)

@@ -9,9 +9,9 @@ class QPushButton;
 class RunProgress;
 
 // The row under the settings: the run button (it reads "停止计算" while xtb runs or its
-// structure is exported), the status text, the progress of the running xtb, the offer to run a
-// refused file of several molecules as a batch, and the button that fetches the results of
-// cluster jobs from earlier sessions, with the one that drops such a job.
+// structure is exported) with the conformer search beside it, the status text, the progress of the
+// running xtb, the offer to run a refused file of several molecules as a batch, and the button that
+// fetches the results of cluster jobs from earlier sessions, with the one that drops such a job.
 class RunBar final : public QFrame
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     // A batch to start: "作为批量计算运行（N 个分子）" after a file of several molecules was
     // refused, "继续批量计算" for one cut short; an empty text hides it.
     void offer_batch(const QString &text);
+    // "构象搜索…" can start only with one file chosen and nothing running.
+    void offer_conformer_search(bool one_file);
     RunProgress *progress() const { return m_progress; }
 
 signals:
@@ -34,6 +36,7 @@ signals:
     void fetch_pressed();
     void unfollow_pressed();
     void batch_pressed();
+    void conformer_pressed();
 
 private:
     RunState m_state = RunState::Idle;
@@ -43,4 +46,6 @@ private:
     QPushButton *m_fetch = nullptr;
     QPushButton *m_unfollow = nullptr;
     QPushButton *m_batch = nullptr;
+    QPushButton *m_conformers = nullptr;
+    bool m_one_file = false;
 };

@@ -72,6 +72,21 @@ void StructureView::set_molecule(const Molecule &molecule)
     update();
 }
 
+void StructureView::set_overlay(const Molecule &first, const Molecule &second)
+{
+    Molecule both = first;
+    both.atoms.append(second.atoms);
+    set_molecule(both);
+    m_bonds = find_bonds(first);
+    const int offset = int(first.atoms.size());
+    for (Bond bond : find_bonds(second)) {
+        bond.first += offset;
+        bond.second += offset;
+        m_bonds.append(bond);
+    }
+    update();
+}
+
 void StructureView::play_mode(const QList<Vec3> &displacements)
 {
     stop_mode();

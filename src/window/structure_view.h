@@ -27,6 +27,10 @@ public:
     // centre, so the motion shows; any other is fitted face-on.
     void set_molecule(const Molecule &molecule);
 
+    // Shows `first` and `second` together, each with its own bonds and none between them: two
+    // conformers laid over each other.
+    void set_overlay(const Molecule &first, const Molecule &second);
+
     // The molecule as drawn at this moment: displaced while a mode plays.
     const Molecule &shown_molecule() const { return m_shown; }
 

@@ -7,6 +7,8 @@
 #include "window/batch_panel.h"
 #include "window/batch_recorder.h"
 #include "window/cluster_profile_actions.h"
+#include "window/conformer_controller.h"
+#include "window/conformer_panel.h"
 #include "window/dialogs.h"
 #include "window/drawing_launcher.h"
 #include "window/drawn_molecule_hold.h"
@@ -128,6 +130,9 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     m_batch_panel = new BatchPanel(m_dialogs);
     m_batch_panel->setObjectName(u"batch_panel"_s);
     m_results->add_page(m_batch_panel, u"批量"_s);
+    m_conformer_panel = new ConformerPanel(m_dialogs);
+    m_conformer_panel->setObjectName(u"conformer_panel"_s);
+    m_results->add_page(m_conformer_panel, u"构象"_s);
     m_history_view = new HistoryView(m_history, m_dialogs);
     m_tabs->addTab(m_history_view, u"历史"_s);
 
@@ -177,6 +182,15 @@ void Velquin::connect_parts()
     QObject::connect(m_input, &InputChooser::chosen, m_batch_offer, &BatchOffer::withdraw);
     QObject::connect(m_batch_panel, &BatchPanel::open_requested, &m_parts,
         [this](int index) { open_batch_molecule(index); });
+    m_conformers = new ConformerController(*m_batch, *m_conformer_panel, *m_bar, &m_parts);
+    QObject::connect(m_conformers, &ConformerController::message, m_pane, &OutputPane::show_text);
+    QObject::connect(m_conformers, &ConformerController::ranked, m_batch_recorder,
+        &BatchRecorder::record_conformers);
+    QObject::connect(m_bar, &RunBar::conformer_pressed, &m_parts, [this] { search_conformers(); });
+    QObject::connect(m_input, &InputChooser::chosen, m_bar,
+        [this](const QString &path) { m_bar->offer_conformer_search(!path.isEmpty()); });
+    QObject::connect(m_input, &InputChooser::several_chosen, m_bar,
+        [this] { m_bar->offer_conformer_search(false); });
     // A file of several molecules is refused as a single calculation; it may run as a batch.
     QObject::connect(
         &m_session, &CalculationSession::note, &m_parts, [this](const SessionNote &note) {
@@ -211,9 +225,14 @@ void Velquin::connect_parts()
         });
 }
 
+bool Velquin::busy() const
+{
+    return !m_session.free() || m_batch->busy() || m_conformers->busy();
+}
+
 void Velquin::run()
 {
-    if (!m_session.free() || m_batch->busy())
+    if (busy())
         return; // a calculation is under way; the button does not offer a run now
     if (m_input->paths().size() > 1)
         return run_batch(m_input->paths());
@@ -225,7 +244,7 @@ void Velquin::run()
 
 void Velquin::resume_batch(const StoredBatch &batch)
 {
-    if (!m_session.free() || m_batch->busy())
+    if (busy())
         return;
     const QList<BatchEntry> entries = m_batch_recorder->take_up(batch);
     m_results->show_page(m_batch_panel);
@@ -244,7 +263,7 @@ void Velquin::open_batch_molecule(int index)
 
 void Velquin::run_batch(const QStringList &inputs)
 {
-    if (!m_session.free() || m_batch->busy() || inputs.isEmpty())
+    if (busy() || inputs.isEmpty())
         return;
     m_batch_offer->withdraw();
     RunRequest settings = m_form->request();
@@ -253,10 +272,27 @@ void Velquin::run_batch(const QStringList &inputs)
     m_batch->start(inputs, settings, m_batch_panel->parallel());
 }
 
+void Velquin::search_conformers()
+{
+    if (busy() || m_input->paths().size() != 1)
+        return;
+    const std::optional<ConformerPlan> plan = m_dialogs.plan_conformer_search(m_conformer_plan);
+    if (!plan)
+        return;
+    m_conformer_plan = *plan;
+    m_batch_offer->withdraw();
+    RunRequest settings = m_form->request();
+    settings.md_text = m_md->text();
+    m_results->show_page(m_conformer_panel);
+    m_conformers->start(m_input->path(), settings, *plan, m_batch_panel->parallel());
+}
+
 void Velquin::stop()
 {
     if (m_batch->busy())
         m_batch->stop();
+    else if (m_conformers->busy())
+        m_conformers->stop();
     else
         m_queue.stop();
 }
@@ -274,6 +310,13 @@ void Velquin::open_recorded(qint64 run)
         return m_history_view->show_problem(recorded.error);
     m_feed->show_recorded(recorded.value);
     m_tabs->setCurrentWidget(m_results);
+    // A run of a conformer search brings back its ranking.
+    const StoreAnswer<RunRecord> record = m_history.run(run);
+    if (record.ok() && record.value.batch_id) {
+        const StoreAnswer<QString> ranking = m_history.batch_conformers(*record.value.batch_id);
+        if (const auto results = conformer_results_of(ranking.value); ranking.ok() && results)
+            m_conformer_panel->show_results(*results);
+    }
 }
 
 void Velquin::reuse_recorded(qint64 run)

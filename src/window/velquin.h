@@ -4,6 +4,7 @@
 #include "calc/calculation_session.h"
 #include "calc/run_queue.h"
 #include "cluster/run_places.h"
+#include "conformers/conformer_plan.h"
 #include "drawing/program_folders.h"
 #include "history/history_cluster_stores.h"
 #include "history/history_store.h"
@@ -17,6 +18,8 @@ class BatchController;
 class BatchOffer;
 class BatchRecorder;
 class BatchPanel;
+class ConformerController;
+class ConformerPanel;
 class Dialogs;
 class DrawingBridge;
 class FollowedJobsList;
@@ -67,6 +70,9 @@ private:
     void run_batch(const QStringList &inputs);
     void resume_batch(const StoredBatch &batch);
     void open_batch_molecule(int index);
+    void search_conformers();
+    // A calculation, a batch or a conformer search under way.
+    bool busy() const;
     void stop();
     void fetch();
     void open_recorded(qint64 run);
@@ -90,6 +96,8 @@ private:
     BatchController *m_batch = nullptr;
     BatchRecorder *m_batch_recorder = nullptr;
     BatchOffer *m_batch_offer = nullptr;
+    ConformerController *m_conformers = nullptr;
+    ConformerPlan m_conformer_plan; // as last set in its dialog
 
     InputChooser *m_input = nullptr;
     SettingsForm *m_form = nullptr;
@@ -100,4 +108,5 @@ private:
     ResultsPanel *m_results = nullptr;
     HistoryView *m_history_view = nullptr;
     BatchPanel *m_batch_panel = nullptr;
+    ConformerPanel *m_conformer_panel = nullptr;
 };

@@ -77,6 +77,17 @@ public:
         return profile_answers.takeFirst();
     }
 
+    std::optional<ConformerPlan> plan_conformer_search(const ConformerPlan &plan) override
+    {
+        plan_requests.append(plan);
+        if (plan_answers.isEmpty()) {
+            QTest::qFail("a conformer search dialog opened that the test did not expect", __FILE__,
+                __LINE__);
+            return std::nullopt;
+        }
+        return plan_answers.takeFirst();
+    }
+
     QList<Shown> boxes;
     struct Confirmation
     {
@@ -105,6 +116,9 @@ public:
     QList<ProfileRequest> profile_requests;
     // Taken in order; nothing is a cancel.
     QList<std::optional<ClusterProfile>> profile_answers;
+    QList<ConformerPlan> plan_requests;
+    // Taken in order; nothing is a cancel.
+    QList<std::optional<ConformerPlan>> plan_answers;
 
 private:
     QString answer(const FileRequest &request)

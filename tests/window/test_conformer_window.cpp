@@ -1,0 +1,118 @@
+// A conformer search through the window, with the real obabel and xtb: generated, optimised as
+// a batch, ranked on the page "构象", exported, and brought back from the history.
+#include "chem/xyz.h"
+#include "support/files.h"
+#include "support/recorded.h"
+#include "support/registered_test.h"
+#include "support/window_fixture.h"
+#include "window/history_view.h"
+#include "window/structure_view.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList conformer_column(QTableWidget *table, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << table->item(row, column)->text();
+    return cells;
+}
+
+} // namespace
+
+class TestConformerWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void a_search_is_ranked_exported_and_kept()
+    {
+        QTemporaryDir data;
+        const QString butane = data.filePath(u"butane.smi"_s);
+        write_file(butane, "CCCC butane\n");
+        QString chosen_energies;
+        {
+            WindowFixture window({}, data.path());
+            QVERIFY(window.velquin->ready());
+            auto *button = window.widget<QPushButton>("conformer_button");
+            QVERIFY(!button->isEnabled());
+            window.input().take_drop({butane});
+            QVERIFY(button->isEnabled());
+            window.widget<QSpinBox>("batch_parallel")->setValue(2);
+            window.dialogs.plan_answers << ConformerPlan{};
+            button->click();
+            QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"构象搜索结束"_s), 120000);
+            QCOMPARE(window.dialogs.plan_requests.size(), 1);
+
+            auto *table = window.widget<QTableWidget>("conformer_table");
+            QVERIFY(table->rowCount() >= 1);
+            const QString summary = window.widget<QLabel>("conformer_summary")->text();
+            QVERIFY2(summary.startsWith(u"生成 "_s), qPrintable(summary));
+            QCOMPARE(table->item(0, 2)->text(), u"0.00"_s);
+            // Each energy is the one xtb wrote above that conformer's optimised structure, and
+            // the weights add up to 100 %.
+            double weights = 0;
+            QDir folder(QFileInfo(butane).absolutePath() + u"/butane_conformers"_s);
+            QVERIFY(folder.exists());
+            for (int row = 0; row < table->rowCount(); ++row) {
+                weights += table->item(row, 3)->text().toDouble();
+                const QString name = table->item(row, 1)->text();
+                const int number = name.section(u' ', -1).toInt();
+                const QStringList found = folder.entryList(
+                    {u"%1_*"_s.arg(number, 3, 10, QLatin1Char('0'))}, QDir::Dirs);
+                QCOMPARE(found.size(), 1);
+                const XyzRead read
+                    = read_xyz(read_all(folder.filePath(found[0] + u"/xtbopt.xyz"_s)));
+                QCOMPARE(table->item(row, 4)->text(),
+                    QString::number(frame_energy(read.frames[0].comment)->energy, 'f', 8));
+            }
+            QVERIFY(std::abs(weights - 100) < 0.2 * table->rowCount());
+            chosen_energies = conformer_column(table, 4).join(u'|');
+
+            // The lowest laid over the second shows both.
+            if (table->rowCount() > 1) {
+                table->selectRow(1);
+                window.widget<QCheckBox>("conformer_overlay")->setChecked(true);
+                QCOMPARE(
+                    window.widget<StructureView>("conformer_view")->shown_molecule().atoms.size(),
+                    2 * 14);
+            }
+
+            // The ensemble beside the batch and as exported: the unique conformers in rank order,
+            // each with its energy in Eh on its comment line.
+            const QString exported = data.filePath(u"ensemble.xyz"_s);
+            window.dialogs.file_answers << exported;
+            window.widget<QPushButton>("conformer_export_ensemble")->click();
+            for (const QString &path : {exported, folder.filePath(u"butane_conformers.xyz"_s)}) {
+                const XyzRead ensemble = read_xyz(read_all(path));
+                QCOMPARE(ensemble.frames.size(), table->rowCount());
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    QCOMPARE(
+                        QString::number(ensemble.frames[row].comment.trimmed().toDouble(), 'f', 8),
+                        table->item(row, 4)->text());
+                }
+            }
+            QCOMPARE(window.dialogs.boxes.size(), 0);
+        }
+        // The ranking comes back with a run of its batch from the history.
+        WindowFixture again({}, data.path());
+        again.root.show();
+        auto *history = again.widget<HistoryView>("history_view");
+        again.widget<QTabWidget>("result_tabs")->setCurrentWidget(history);
+        auto *list = again.widget<QTableView>("history_table");
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        emit list->doubleClicked(list->model()->index(0, 0));
+        auto *table = again.widget<QTableWidget>("conformer_table");
+        QTRY_COMPARE(conformer_column(table, 4).join(u'|'), chosen_energies);
+    }
+};
+
+VELQUIN_TEST(TestConformerWindow)
+#include "test_conformer_window.moc"
