@@ -1,6 +1,7 @@
 #include "chem/xyz.h"
 #include "conformers/conformer_batch.h"
 #include "conformers/conformer_generator.h"
+#include "support/metatypes.h"
 #include "support/registered_test.h"
 
 #include <QFile>
@@ -62,8 +63,6 @@ GeneratedConformers next_answer(QSignalSpy &answers, qsizetype count)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(GeneratedConformers)
 
 class TestConformerGenerator : public QObject
 {

@@ -4,6 +4,7 @@
 #include "calc/xtb_output.h"
 #include "chem/ir_spectrum.h"
 #include "chem/molecule.h"
+#include "conformers/conformer_generator.h"
 
 #include <QMetaType>
 
@@ -15,3 +16,4 @@ Q_DECLARE_METATYPE(LineShape)
 Q_DECLARE_METATYPE(XtbEvent)
 Q_DECLARE_METATYPE(RunEnd)
 Q_DECLARE_METATYPE(FetchProgress)
+Q_DECLARE_METATYPE(GeneratedConformers)
