@@ -1,6 +1,7 @@
 // A conformer search through the window, with the real obabel and xtb: generated, optimised as
 // a batch, ranked on the page "构象", exported, and brought back from the history.
 #include "chem/xyz.h"
+#include "support/fake_program.h"
 #include "support/files.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
@@ -10,8 +11,13 @@
 
 #include <QCheckBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +29,21 @@ QStringList conformer_column(QTableWidget *table, int column)
     for (int row = 0; row < table->rowCount(); ++row)
         cells << table->item(row, column)->text();
     return cells;
+}
+
+enum class SearchAction { RunPress, StopPress, SearchPress, OfferPress, Drop, Close };
+
+bool pid_alive(const QByteArray &pids)
+{
+#ifdef Q_OS_UNIX
+    for (const QByteArray &pid : pids.split('\n')) {
+        if (!pid.trimmed().isEmpty() && ::kill(pid.trimmed().toInt(), 0) == 0)
+            return true;
+    }
+#else
+    Q_UNUSED(pids);
+#endif
+    return false;
 }
 
 } // namespace
@@ -111,6 +132,86 @@ private slots:
         emit list->doubleClicked(list->model()->index(0, 0));
         auto *table = again.widget<QTableWidget>("conformer_table");
         QTRY_COMPARE(conformer_column(table, 4).join(u'|'), chosen_energies);
+    }
+
+    // Every action while Open Babel generates the conformers, which it does only once the test
+    // has acted.
+    void every_action_while_conformers_are_generated_data()
+    {
+        QTest::addColumn<SearchAction>("action");
+        QTest::addColumn<QString>("ending"); // the pane's last words on the search
+        using enum SearchAction;
+        const QString stopped = u"构象搜索已停止。"_s;
+        const QString ended = u"构象搜索结束"_s;
+        // The button reads "停止计算" meanwhile: both presses stop the search.
+        QTest::newRow("run") << RunPress << stopped;
+        QTest::newRow("stop") << StopPress << stopped;
+        // Nothing else starts meanwhile.
+        QTest::newRow("search") << SearchPress << ended;
+        QTest::newRow("offer") << OfferPress << ended;
+        QTest::newRow("drop") << Drop << ended;
+        QTest::newRow("close") << Close << QString();
+    }
+    void every_action_while_conformers_are_generated()
+    {
+        QFETCH(SearchAction, action);
+        QFETCH(QString, ending);
+
+        const QString real_obabel = QStandardPaths::findExecutable(u"obabel"_s);
+        QVERIFY(!real_obabel.isEmpty());
+        FakePrograms fake;
+        const QByteArray release = QFile::encodeName(fake.path()) + "/release";
+        const QByteArray pids = QFile::encodeName(fake.path()) + "/obabel.pid";
+        fake.add(u"obabel"_s,
+            "echo $$ >> \"" + pids + "\"\nuntil [ -e \"" + release
+                + "\" ]; do sleep 0.02; done\nexec \"" + QFile::encodeName(real_obabel)
+                + "\" \"$@\"\n");
+        WindowFixture window;
+        QVERIFY(window.velquin->ready());
+        const QString butane = window.folder.filePath(u"butane.smi"_s);
+        write_file(butane, "CCCC butane\n");
+        const QString other = window.folder.filePath(u"other.xyz"_s);
+        QVERIFY(QFile::copy(fixtures + u"/water.xyz"_s, other));
+        window.input().take_drop({butane});
+        window.dialogs.plan_answers << ConformerPlan{};
+        auto *search = window.widget<QPushButton>("conformer_button");
+        search->click();
+        QTRY_VERIFY(QFileInfo::exists(QString::fromLocal8Bit(pids)));
+        auto *button = window.widget<QPushButton>("run_button");
+        QCOMPARE(button->text(), u"停止计算"_s);
+        QVERIFY(!search->isEnabled());
+
+        switch (action) {
+        case SearchAction::RunPress:
+            button->click();
+            break;
+        case SearchAction::StopPress:
+            window.press_stop();
+            break;
+        case SearchAction::SearchPress:
+            search->click();
+            break;
+        case SearchAction::OfferPress:
+            emit window.widget<RunBar>("run_bar")->batch_pressed();
+            break;
+        case SearchAction::Drop:
+            window.input().take_drop({other});
+            break;
+        case SearchAction::Close:
+            window.velquin.reset();
+            QTRY_VERIFY(!pid_alive(read_all(QString::fromLocal8Bit(pids))));
+            return;
+        }
+        QVERIFY(QFile(QString::fromLocal8Bit(release)).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(ending), 60000);
+        QTRY_COMPARE(button->text(), u"运行计算"_s);
+        QTRY_VERIFY(!pid_alive(read_all(QString::fromLocal8Bit(pids))));
+        // Only the one search opened its dialog.
+        QCOMPARE(window.dialogs.plan_requests.size(), 1);
+        QCOMPARE(window.dialogs.boxes.size(), 0);
+        QCOMPARE(window.pane().count(u"构象搜索："_s + QFileInfo(butane).absoluteFilePath()), 1);
+        if (ending == u"构象搜索已停止。"_s)
+            QVERIFY(!QFileInfo::exists(window.folder.filePath(u"butane_conformers"_s)));
     }
 };
 
