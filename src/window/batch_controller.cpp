@@ -163,8 +163,11 @@ void BatchController::finish()
     m_panel.show_progress(text);
     m_bar.set_status(text);
     m_bar.show_state(RunState::Idle);
-    emit ended(m_run->entries());
-    // The run is still inside its own signal.
-    std::exchange(m_run, nullptr)->deleteLater();
+    // The run is still inside its own signal. The controller is free before `ended`, so that
+    // what hears it may start the next batch at once (a conformer search's next stage).
+    BatchRun *run = std::exchange(m_run, nullptr);
+    run->deleteLater();
+    const QList<BatchEntry> entries = run->entries();
     emit busy_changed(false);
+    emit ended(entries);
 }

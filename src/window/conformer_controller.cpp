@@ -47,7 +47,7 @@ void ConformerController::start(
     emit busy_changed(true);
     const QString method
         = plan.search.method == ConformerMethod::confab ? u"Confab"_s : u"遗传算法"_s;
-    emit message(u"构象搜索：%1，用 Open Babel 的%2生成构象…\n"_s.arg(m_input, method));
+    emit message(u"构象搜索：%1，用 Open Babel（%2）生成构象…\n"_s.arg(m_input, method));
     m_bar.show_state(RunState::Running);
     m_bar.set_status(u"正在生成构象..."_s);
     m_panel.show_progress(u"正在生成构象..."_s);
@@ -168,9 +168,7 @@ void ConformerController::end(const QString &text)
     m_stage = Stage::Idle;
     m_work.reset();
     emit message(text + u'\n');
-    if (!m_batches.busy()) {
-        m_bar.show_state(RunState::Idle);
-        m_bar.set_status(text.section(u'\n', 0, 0));
-    }
+    m_bar.show_state(RunState::Idle);
+    m_bar.set_status(text.section(u'\n', 0, 0));
     emit busy_changed(false);
 }

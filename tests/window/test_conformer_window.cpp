@@ -134,6 +134,37 @@ private slots:
         QTRY_COMPARE(conformer_column(table, 4).join(u'|'), chosen_energies);
     }
 
+    // GFN-FF first, then the window's method, then ohess of the lowest: three batches, and the
+    // ranking by free energy besides.
+    void every_stage_of_a_search()
+    {
+        WindowFixture window;
+        QVERIFY(window.velquin->ready());
+        const QString butane = window.folder.filePath(u"butane.smi"_s);
+        write_file(butane, "CCCC butane\n");
+        window.input().take_drop({butane});
+        ConformerPlan plan;
+        plan.gfnff_first = true;
+        plan.frequencies_of_lowest = 1;
+        window.dialogs.plan_answers << plan;
+        window.widget<QPushButton>("conformer_button")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(u"构象搜索结束"_s), 120000);
+
+        const QString pane = window.pane();
+        QVERIFY(pane.contains(u"构象搜索：GFN-FF 预优化"_s));
+        QVERIFY(pane.contains(u"构象搜索：频率计算 (ohess) 1 个构象"_s));
+        QCOMPARE(pane.count(u"批量计算结束"_s), 3);
+        QVERIFY(QFileInfo::exists(window.folder.filePath(u"butane_conformers/final"_s)));
+        QVERIFY(QFileInfo::exists(window.folder.filePath(u"butane_conformers/ohess"_s)));
+        auto *table = window.widget<QTableWidget>("conformer_table");
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->item(0, 7)->text(), u"0.00"_s);
+        QCOMPARE(table->item(0, 8)->text(), u"100.0"_s);
+        QCOMPARE(window.status(),
+            u"构象搜索结束："_s
+                + window.widget<QLabel>("conformer_summary")->text().section(u'\n', 0, 0));
+    }
+
     // Every action while Open Babel generates the conformers, which it does only once the test
     // has acted.
     void every_action_while_conformers_are_generated_data()
