@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QThread>
 #include <QUuid>
 #include <cerrno>
 
@@ -19,6 +20,7 @@ const QString driver = u"QSQLITE"_s;
 // Long enough for another window's largest write; a change never waits on a person.
 const QString wait_for_others = u"QSQLITE_BUSY_TIMEOUT=10000"_s;
 constexpr int poll_ms = 1000;
+constexpr int open_attempts = 10;
 
 // Moves a damaged file aside, with the journal files that belong to it (a journal left behind
 // would be read into the new file). Gives the new name, empty when the file could not be moved.
@@ -94,6 +96,15 @@ void HistoryStore::open()
         return;
     }
     Opening opening = open_file(false);
+    // Two programs that create or upgrade the file at the same moment can each hold the read
+    // lock the other needs: SQLite then answers "locked" at once instead of waiting. The one
+    // that lost tries again once the other is through.
+    for (int attempt = 1; opening.error.kind == StoreError::Kind::Busy && attempt <= open_attempts;
+         ++attempt) {
+        close_connection();
+        QThread::msleep(attempt * 20);
+        opening = open_file(false);
+    }
     if (opening.error.kind == StoreError::Kind::Damaged) {
         m_open_error = opening.error;
         close_connection();

@@ -65,8 +65,10 @@ int write(const QString &database, const QString &tag, int count)
         const StoreAnswer<qint64> id = store.record_start(run);
         run.outcome = RunOutcome::Completed;
         run.ended = QDateTime::currentDateTime();
-        if (!id.ok() || store.record_end(id.value, run)) {
-            say(u"failed at "_s + QString::number(i));
+        const StoreError error = id.ok() ? store.record_end(id.value, run) : id.error;
+        if (error) {
+            say(u"failed at "_s + QString::number(i) + u": "_s + QString::number(int(error.kind))
+                + u' ' + error.detail);
             return 1;
         }
     }
