@@ -66,6 +66,8 @@ void ConformerController::generated(const GeneratedConformers &result)
         return end(u"构象搜索已停止。"_s);
     if (!result.failure.isEmpty())
         return end(u"ERROR: 生成构象失败：%1\n构象搜索未完成。"_s.arg(result.failure));
+    if (result.conformers.isEmpty())
+        return end(u"ERROR: Open Babel 没有生成任何构象。构象搜索未完成。"_s);
     m_generated = int(result.conformers.size());
     emit message(u"Open Babel 生成了 %1 个构象。\n"_s.arg(m_generated));
     m_folder.clear();

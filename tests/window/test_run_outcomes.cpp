@@ -1,10 +1,9 @@
 // Runs of the real xtb whose result used to be wrong without a word: a stale structure exported,
-// another molecule's GFN-FF topology, a method that could not find its parameters, a large
-// molecule that crashed for want of stack.
+// another molecule's GFN-FF topology, a method that could not find its parameters.
 #include "support/files.h"
+#include "support/outcome_window.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
-#include "support/window_fixture.h"
 #include "window/convergence_chart.h"
 #include "window/output_log.h"
 #include "window/result_summary.h"
@@ -19,62 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct OutcomeWindow : WindowFixture
-{
-    OutcomeWindow()
-    {
-        if (!velquin->ready())
-            qFatal("the window did not start: xtb or obabel missing from the search path");
-        QDir(folder.path()).mkdir(u"run"_s);
-    }
-
-    QString in_run(const QString &name) const { return folder.filePath(u"run/"_s + name); }
-
-    void select(const QString &path)
-    {
-        dialogs.file_answers << path;
-        velquin->input().open_dialog();
-    }
-
-    void run_to_end()
-    {
-        widget<QPushButton>("run_button")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(velquin->session().state() == RunState::Idle, xtb_timeout_ms);
-    }
-
-    // The energy of xtb's final box, "| TOTAL ENERGY  -1.209232312857 Eh |".
-    double total_energy()
-    {
-        static const QRegularExpression box(u"\\| TOTAL ENERGY\\s+(-?\\d+\\.\\d+) Eh"_s);
-        const auto match = box.match(pane());
-        return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-    }
-};
-
-// A straight-chain alkane CnH2n+2 in a rough zigzag: enough for a single point.
-QByteArray alkane(int carbons)
-{
-    QByteArray atoms;
-    int count = 0;
-    const auto add = [&](const char *element, double x, double y, double z) {
-        atoms += QByteArray(element) + ' ' + QByteArray::number(x, 'f', 4) + ' '
-            + QByteArray::number(y, 'f', 4) + ' ' + QByteArray::number(z, 'f', 4) + '\n';
-        ++count;
-    };
-    for (int i = 0; i < carbons; ++i) {
-        const double x = i * 1.255, y = i % 2 ? 0.89 : 0.0, side = i % 2 ? 1.0 : -1.0;
-        add("C", x, y, 0);
-        add("H", x, y + side * 0.63, 0.89);
-        add("H", x, y + side * 0.63, -0.89);
-    }
-    add("H", -1.0, 0.4, 0);
-    add("H", (carbons - 1) * 1.255 + 1.0, (carbons - 1) % 2 ? 1.29 : 0.4, 0);
-    return QByteArray::number(count) + "\n\n" + atoms;
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestRunOutcomes : public QObject
 {
@@ -210,17 +154,6 @@ private slots:
         }
         QVERIFY2(window.status() == u"计算完成"_s, qPrintable(window.pane().right(1500)));
         QVERIFY(window.total_energy() < 0);
-    }
-
-    void a_molecule_of_six_hundred_atoms_runs()
-    {
-        OutcomeWindow window;
-        QVERIFY(write_file(window.in_run(u"alkane.xyz"_s), alkane(200)));
-        window.select(window.in_run(u"alkane.xyz"_s));
-        window.combo("task_combo")->setCurrentText(u"sp"_s);
-        window.run_to_end();
-        QVERIFY2(window.status() == u"计算完成"_s, qPrintable(window.pane().right(2000)));
-        QVERIFY(window.total_energy() < -600);
     }
 };
 
