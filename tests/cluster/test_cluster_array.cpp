@@ -222,9 +222,12 @@ private slots:
                 QStringList({u"md.inp"_s, u"water.xyz"_s}));
             const QString beside = folder + u'/' + job_folder_name;
             if (!watch.outputs[i].isEmpty()) {
-                // A dynamics that ran: the SIGTERM recorded, the trajectory so far fetched.
+                // A dynamics that ran: the SIGTERM recorded, what it wrote fetched; the one
+                // waited for had written some of its trajectory (another may have started only
+                // just before the stop, before its first frame).
                 QCOMPARE(end.exit_code, 143);
-                QVERIFY(read_all(beside + u"/xtb.trj"_s).size() > 0);
+                if (i == 2)
+                    QVERIFY(read_all(beside + u"/xtb.trj"_s).size() > 0);
             } else {
                 // Its turn never came: nothing ran, nothing came back.
                 QVERIFY(!QFileInfo::exists(beside));
