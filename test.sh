@@ -5,15 +5,24 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh"
 # Three at a time on two cores: the cluster tests spend most of their time waiting on Slurm.
-(cd "$here/build" && ctest --output-on-failure --timeout 600 -j3)
+(cd "$here/build" && ctest --output-on-failure --timeout 600 -j3 -LE waits)
 
 asan="$here/build-asan"
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DVELQUIN_SANITIZE=ON >/dev/null
-cmake --build "$asan" --parallel "$(nproc)"
+# Tests labelled "waits" mostly wait on other programs (Slurm's clock, Chromium, the package
+# tools): they run once, here, while the second build compiles on the cores they leave idle.
+log="$asan/build.log"
+cmake --build "$asan" --parallel "$(nproc)" >"$log" 2>&1 &
+build=$!
+waits=0
+(cd "$here/build" && ctest --output-on-failure --timeout 600 -j3 -L waits) || waits=$?
+built=0
+wait "$build" || built=$?
+cat "$log"
+((waits == 0 && built == 0)) || exit 1
+
 # Any sanitizer report ends the program that made it with a failure.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Tests labelled "waits" only wait on other programs (Slurm's clock, Chromium, the package tools):
-# once is enough.
 (cd "$asan" && ctest --output-on-failure --timeout 900 -j2 -LE waits)
