@@ -50,32 +50,34 @@ std::optional<SearchOutcome> searched(const QString &folder, const QByteArray &s
     return outcome;
 }
 
-Vec3 minus(const Vec3 &a, const Vec3 &b)
+Vec3 chemistry_minus(const Vec3 &a, const Vec3 &b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-Vec3 cross(const Vec3 &a, const Vec3 &b)
+Vec3 chemistry_cross(const Vec3 &a, const Vec3 &b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double dot(const Vec3 &a, const Vec3 &b)
+double chemistry_dot(const Vec3 &a, const Vec3 &b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-double distance(const Vec3 &a, const Vec3 &b)
+double chemistry_distance(const Vec3 &a, const Vec3 &b)
 {
-    const Vec3 d = minus(a, b);
-    return std::sqrt(dot(d, d));
+    const Vec3 d = chemistry_minus(a, b);
+    return std::sqrt(chemistry_dot(d, d));
 }
 
 // The dihedral angle a–b–c–d in degrees, 0 to 180.
-double dihedral(const Vec3 &a, const Vec3 &b, const Vec3 &c, const Vec3 &d)
+double chemistry_dihedral(const Vec3 &a, const Vec3 &b, const Vec3 &c, const Vec3 &d)
 {
-    const Vec3 n1 = cross(minus(b, a), minus(c, b)), n2 = cross(minus(c, b), minus(d, c));
-    const double cosine = dot(n1, n2) / std::sqrt(dot(n1, n1) * dot(n2, n2));
+    const Vec3 n1 = chemistry_cross(chemistry_minus(b, a), chemistry_minus(c, b)),
+               n2 = chemistry_cross(chemistry_minus(c, b), chemistry_minus(d, c));
+    const double cosine
+        = chemistry_dot(n1, n2) / std::sqrt(chemistry_dot(n1, n1) * chemistry_dot(n2, n2));
     return std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / std::numbers::pi;
 }
 
@@ -126,7 +128,7 @@ private slots:
         QVERIFY(ranking.conformers.size() >= 2);
         // obabel keeps the SMILES' order: the four carbons come first.
         const auto carbon_dihedral = [](const Molecule &m) {
-            return dihedral(
+            return chemistry_dihedral(
                 m.atoms[0].position, m.atoms[1].position, m.atoms[2].position, m.atoms[3].position);
         };
         QVERIFY2(carbon_dihedral(ranked_molecule(*outcome, 0)) > 170,
@@ -163,11 +165,13 @@ private slots:
             if (hydrogen.atomic_number != 1)
                 continue;
             for (const Atom &own : lowest.atoms) {
-                if (own.atomic_number != 8 || distance(own.position, hydrogen.position) > 1.1)
+                if (own.atomic_number != 8
+                    || chemistry_distance(own.position, hydrogen.position) > 1.1)
                     continue;
                 for (const Atom &other : lowest.atoms) {
                     if (other.atomic_number == 8 && &other != &own)
-                        contact = std::min(contact, distance(other.position, hydrogen.position));
+                        contact = std::min(
+                            contact, chemistry_distance(other.position, hydrogen.position));
                 }
             }
         }
