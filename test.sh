@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velquin and runs the whole test suite, then builds it again
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite there too.
+# Installs what is missing, builds Velquin, and builds it again with AddressSanitizer and
+# UndefinedBehaviorSanitizer; runs the whole test suite across the two.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh"
-# Three at a time on two cores: the cluster tests spend most of their time waiting on Slurm.
-(cd "$here/build" && ctest --output-on-failure --timeout 600 -j3 -LE waits)
 
+# Each test runs once: those that mostly wait on other programs in the default build, the rest
+# under the sanitizers.
 asan="$here/build-asan"
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DVELQUIN_SANITIZE=ON >/dev/null
 # Tests labelled "waits" mostly wait on other programs (Slurm's clock, Chromium, the package
-# tools): they run once, here, while the second build compiles on the cores they leave idle.
+# tools): they run here, while the second build compiles on the cores they leave idle, three at a
+# time.
 log="$asan/build.log"
 cmake --build "$asan" --parallel "$(nproc)" >"$log" 2>&1 &
 build=$!
