@@ -328,7 +328,8 @@ private slots:
     }
 
     // Stop, then close the window at once: the cancel may never leave this machine. The job stays
-    // followed as stopped; the next start cancels it and says so, and its fetch is a stop's.
+    // followed as stopped; the next start cancels it and says so (or finds it cancelled), and its
+    // fetch is a stop's.
     void stop_then_close_at_once()
     {
         ClusterWindow window(profile(), next_folder());
@@ -341,8 +342,11 @@ private slots:
 
         WindowFixture again(window.settings_folder.path(), window.user_data_path);
         QTRY_VERIFY_WITH_TIMEOUT(again.pane().contains(u"取回集群作业结果"_s), 30000);
+        // Either the cancel never left and the next start sends it, or it reached Slurm while
+        // the window went.
         QVERIFY2(again.pane().contains(u"  作业 %1（"_s.arg(id))
-                && again.pane().contains(u"；已要求停止，现已取消（scancel）\n"_s),
+                && (again.pane().contains(u"；已要求停止，现已取消（scancel）\n"_s)
+                    || again.pane().contains(u"：已结束：CANCELLED（已取消）"_s)),
             qPrintable(again.pane()));
         QTRY_COMPARE_WITH_TIMEOUT(slurm_state(id), u"CANCELLED"_s, 30000);
 
