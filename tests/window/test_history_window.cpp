@@ -182,6 +182,9 @@ private slots:
         QStringList names;
         for (const RecordedFile &file : run.files) {
             names << file.name;
+            // A stopped xtb may still finish a frame after the record is made.
+            if (outcome == RunOutcome::Stopped)
+                continue;
             const QFileInfo now(window.in_run(file.name));
             QCOMPARE(file.size, now.size());
             QCOMPARE(file.modified.toMSecsSinceEpoch(), now.lastModified().toMSecsSinceEpoch());
