@@ -2,6 +2,7 @@
 // has acted.
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/pids.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
@@ -9,28 +10,11 @@
 #include <QDirIterator>
 #include <QSpinBox>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 enum class BatchAction { RunPress, StopPress, OfferPress, DialogPick, Drop, TaskChange, Close };
-
-bool any_pid_alive(const QList<QByteArray> &pids)
-{
-#ifdef Q_OS_UNIX
-    for (const QByteArray &pid : pids) {
-        if (!pid.trimmed().isEmpty() && ::kill(pid.trimmed().toInt(), 0) == 0)
-            return true;
-    }
-#else
-    Q_UNUSED(pids);
-#endif
-    return false;
-}
 
 bool any_alive(const QStringList &pid_files)
 {

@@ -3,6 +3,7 @@
 #include "chem/xyz.h"
 #include "support/fake_program.h"
 #include "support/files.h"
+#include "support/pids.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
@@ -14,10 +15,6 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -32,19 +29,6 @@ QStringList conformer_column(QTableWidget *table, int column)
 }
 
 enum class SearchAction { RunPress, StopPress, SearchPress, OfferPress, Drop, Close };
-
-bool pid_alive(const QByteArray &pids)
-{
-#ifdef Q_OS_UNIX
-    for (const QByteArray &pid : pids.split('\n')) {
-        if (!pid.trimmed().isEmpty() && ::kill(pid.trimmed().toInt(), 0) == 0)
-            return true;
-    }
-#else
-    Q_UNUSED(pids);
-#endif
-    return false;
-}
 
 } // namespace
 
@@ -230,13 +214,13 @@ private slots:
             break;
         case SearchAction::Close:
             window.velquin.reset();
-            QTRY_VERIFY(!pid_alive(read_all(QString::fromLocal8Bit(pids))));
+            QTRY_VERIFY(!any_pid_alive(read_all(QString::fromLocal8Bit(pids)).split('\n')));
             return;
         }
         QVERIFY(QFile(QString::fromLocal8Bit(release)).open(QIODevice::WriteOnly));
         QTRY_VERIFY_WITH_TIMEOUT(window.pane().contains(ending), 60000);
         QTRY_COMPARE(button->text(), u"运行计算"_s);
-        QTRY_VERIFY(!pid_alive(read_all(QString::fromLocal8Bit(pids))));
+        QTRY_VERIFY(!any_pid_alive(read_all(QString::fromLocal8Bit(pids)).split('\n')));
         // Only the one search opened its dialog.
         QCOMPARE(window.dialogs.plan_requests.size(), 1);
         QCOMPARE(window.dialogs.boxes.size(), 0);
