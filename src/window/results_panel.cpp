@@ -2,6 +2,7 @@
 
 #include "window/convergence_chart.h"
 #include "window/frequency_panel.h"
+#include "window/orbital_panel.h"
 #include "window/result_summary.h"
 #include "window/structure_panel.h"
 
@@ -58,6 +59,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_chart(new ConvergenceChart)
     , m_structure(new StructurePanel(dialogs))
     , m_frequencies(new FrequencyPanel(dialogs))
+    , m_orbitals(new OrbitalPanel(dialogs))
     , m_pages(new QTabWidget)
     , m_origin(new QLabel)
     , m_problems(new QLabel)
@@ -71,6 +73,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_chart->setMinimumHeight(280);
     m_structure->setObjectName(u"structure_panel"_s);
     m_frequencies->setObjectName(u"frequency_panel"_s);
+    m_orbitals->setObjectName(u"orbital_panel"_s);
     m_pages->setObjectName(u"result_pages"_s);
     m_origin->setObjectName(u"result_origin"_s);
     m_origin->setWordWrap(true);
@@ -109,6 +112,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_pages->addTab(m_overview, u"概要"_s);
     m_pages->addTab(m_structure, u"结构"_s);
     m_pages->addTab(m_frequencies, u"频率"_s);
+    m_pages->addTab(m_orbitals, u"轨道"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_origin);
@@ -143,6 +147,7 @@ void ResultsPanel::begin_run()
     m_structure->clear_trajectory();
     m_structure->set_annotations({}, {});
     m_frequencies->clear();
+    m_orbitals->clear();
     m_problems->hide();
     m_origin->hide();
     show_overview_note();
@@ -187,6 +192,7 @@ void ResultsPanel::show_result(
     }
     m_frequencies->set_modes(files.modes, files.vibrating);
     m_frequencies->offer_displaced_structure(files.displaced_structure);
+    m_orbitals->show_orbitals(files.molden);
     QStringList problems = files.problems;
     if (const QString md = md_frames_problem(result, m_structure->trajectory_frames());
         !md.isEmpty())
