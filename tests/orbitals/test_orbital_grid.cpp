@@ -2,6 +2,7 @@
 #include "recorded_orbitals.h"
 #include "support/registered_test.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
