@@ -2,7 +2,7 @@
 
 #include "chem/elements.h"
 #include "chem/text_lines.h"
-#include "orbitals/bohr.h"
+#include "orbitals/atomic_units.h"
 
 #include <QFile>
 #include <optional>
@@ -295,6 +295,18 @@ int function_count(const QList<MoldenShell> &shells)
     for (const MoldenShell &shell : shells)
         count += cartesian_count(shell.l);
     return count;
+}
+
+qsizetype highest_occupied(const QList<MoldenOrbital> &orbitals, Spin spin)
+{
+    qsizetype found = -1;
+    for (qsizetype index = 0; index < orbitals.size(); ++index) {
+        const MoldenOrbital &orbital = orbitals[index];
+        if (orbital.spin == spin && orbital.occupation > 0
+            && (found < 0 || orbital.energy_hartree > orbitals[found].energy_hartree))
+            found = index;
+    }
+    return found;
 }
 
 MoldenRead parse_molden(const QByteArray &bytes)

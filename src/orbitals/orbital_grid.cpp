@@ -1,6 +1,6 @@
 #include "orbitals/orbital_grid.h"
 
-#include "orbitals/bohr.h"
+#include "orbitals/atomic_units.h"
 
 #include <algorithm>
 #include <cmath>
