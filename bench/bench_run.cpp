@@ -314,7 +314,9 @@ int main(int argc, char *argv[])
 
     if (wanted(u"orbitals"_s)) {
         QString failure;
-        const std::optional<OrbitalGridBench> orbital = bench_orbital_grid(orbital_pairs, failure);
+        const std::optional<MoldenFile> alkane = bench_molden(QString(32, u'C'), failure);
+        const std::optional<OrbitalGridBench> orbital
+            = alkane ? bench_orbital_grid(orbital_pairs, *alkane, failure) : std::nullopt;
         if (!orbital) {
             out << "orbital grid: " << failure << '\n';
             return 1;
@@ -332,6 +334,12 @@ int main(int argc, char *argv[])
                "surfaces at ±0.05 in "
             << fixed(orbital->surface_ms, 0) << " ms, " << orbital->surface_triangles
             << " triangles\n";
+        const IsosurfaceFrameResult surface = bench_isosurface_frame(structure_frames, *alkane);
+        out << "isosurface frame: " << fixed(surface.frame.with_ms, 1)
+            << " ms (target under 16 ms), " << describe(surface.frame, 2) << " times "
+            << surface.atoms << " flat circles (" << fixed(surface.frame.without_ms, 1)
+            << " ms); C32H66 with its HOMO's " << surface.triangles
+            << " triangles at ±0.05 a.u.; frames turned while painted\n";
         out.flush();
     }
 

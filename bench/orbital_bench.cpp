@@ -31,8 +31,9 @@ QString run_in(const QString &folder, const QString &program, const QStringList 
     return {};
 }
 
-// The structure of the SMILES from obabel --gen3d, and xtb's single point on it with --molden.
-std::optional<MoldenFile> molden_of(const QString &smiles, QString &failure)
+} // namespace
+
+std::optional<MoldenFile> bench_molden(const QString &smiles, QString &failure)
 {
     const QTemporaryDir folder;
     failure = run_in(folder.path(), u"obabel"_s,
@@ -45,6 +46,8 @@ std::optional<MoldenFile> molden_of(const QString &smiles, QString &failure)
     failure = read.error;
     return read.error.isEmpty() ? std::optional(read.file) : std::nullopt;
 }
+
+namespace {
 
 struct GridCase
 {
@@ -77,15 +80,13 @@ std::optional<double> timed_grid(const GridCase &grid, std::optional<ScalarGrid>
 
 } // namespace
 
-std::optional<OrbitalGridBench> bench_orbital_grid(int pairs, QString &failure)
+std::optional<OrbitalGridBench> bench_orbital_grid(
+    int pairs, const MoldenFile &many, QString &failure)
 {
-    const std::optional<MoldenFile> many = molden_of(QString(32, u'C'), failure);
-    if (!many)
-        return std::nullopt;
-    const std::optional<MoldenFile> few = molden_of(u"CCC"_s, failure);
+    const std::optional<MoldenFile> few = bench_molden(u"CCC"_s, failure);
     if (!few)
         return std::nullopt;
-    const GridCase large = grid_case(*many), small = grid_case(*few);
+    const GridCase large = grid_case(many), small = grid_case(*few);
     const std::optional<PairedRatio> ratio = measure_pairs(
         pairs, [&] { return timed_grid(large); }, [&] { return timed_grid(small); });
     std::optional<ScalarGrid> values;
@@ -95,7 +96,7 @@ std::optional<OrbitalGridBench> bench_orbital_grid(int pairs, QString &failure)
     timer.start();
     const qsizetype triangles = isosurface(*values, bench_isovalue).triangles.size()
         + isosurface(*values, -bench_isovalue).triangles.size();
-    return OrbitalGridBench{*ratio, int(many->atoms.size()), int(few->atoms.size()),
+    return OrbitalGridBench{*ratio, int(many.atoms.size()), int(few->atoms.size()),
         large.box.point_count(), small.box.point_count(), double(timer.nsecsElapsed()) / 1e6,
         triangles};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orbitals/molden_file.h"
 #include "paired_ratio.h"
 
 #include <QString>
@@ -16,5 +17,11 @@ struct OrbitalGridBench
     qsizetype surface_triangles = 0;
 };
 
-// Empty, with the reason in `failure`, when obabel or xtb did not give a molden file.
-std::optional<OrbitalGridBench> bench_orbital_grid(int pairs, QString &failure);
+// The structure of the SMILES from obabel --gen3d and xtb's single point on it with --molden;
+// empty, with the reason in `failure`, when obabel or xtb did not give a molden file.
+std::optional<MoldenFile> bench_molden(const QString &smiles, QString &failure);
+
+// `many` is the alkane's file; propane's is made here. Empty, with the reason in `failure`, when
+// obabel or xtb did not give one.
+std::optional<OrbitalGridBench> bench_orbital_grid(
+    int pairs, const MoldenFile &many, QString &failure);
