@@ -22,10 +22,10 @@ class GridKernel
 {
 public:
     GridKernel(const OrbitalBasis &basis, const QList<QList<double>> &coefficients,
-        const GridBox &box, QList<ScalarGrid> &grids)
+        const GridBox &box, const std::vector<float *> &outputs)
         : m_basis(basis)
         , m_box(box)
-        , m_grids(grids)
+        , m_outputs(outputs)
         , m_orbitals(int(coefficients.size()))
     {
         // The norms folded into each orbital's coefficients, function by function.
@@ -64,7 +64,7 @@ public:
                         (qsizetype(first[0] + i) * m_box.counts[1] + first[1] + j) * m_box.counts[2]
                         + first[2] + k);
                     for (int o = 0; o < m_orbitals; ++o)
-                        m_grids[o].values[index] = float(m_sums[point * m_orbitals + o]);
+                        m_outputs[o][index] = float(m_sums[point * m_orbitals + o]);
                 }
     }
 
@@ -140,7 +140,7 @@ private:
 
     const OrbitalBasis &m_basis;
     const GridBox &m_box;
-    QList<ScalarGrid> &m_grids;
+    const std::vector<float *> &m_outputs; // the values of each orbital's grid
     const int m_orbitals;
     std::vector<double> m_weights; // [function][orbital]
     std::vector<double> m_sums; // [point of the block][orbital]
@@ -183,14 +183,18 @@ std::optional<QList<ScalarGrid>> orbitals_on_grid(const OrbitalBasis &basis,
     const GridProgress &progress)
 {
     QList<ScalarGrid> grids(coefficients.size());
-    for (ScalarGrid &grid : grids)
+    // The threads write their points through these, never through the shared list.
+    std::vector<float *> outputs;
+    for (ScalarGrid &grid : grids) {
         grid = {box, std::vector<float>(std::size_t(box.point_count()))};
+        outputs.push_back(grid.values.data());
+    }
     const int slabs = block_count(box.counts[0]);
     std::atomic_int next_slab = 0, slabs_done = 0;
     // The calling thread works as well and alone tells the progress, so the caller hears it on
     // its own thread.
     const auto work = [&](bool telling) {
-        GridKernel kernel(basis, coefficients, box, grids);
+        GridKernel kernel(basis, coefficients, box, outputs);
         for (int slab = next_slab++; slab < slabs && !stopped; slab = next_slab++) {
             for (int by = 0; by < block_count(box.counts[1]) && !stopped; ++by)
                 for (int bz = 0; bz < block_count(box.counts[2]); ++bz)
