@@ -123,13 +123,13 @@ private:
                 continue;
             if (fields.size() != 6)
                 return refuse_line();
-            const std::optional<int> z = whole_number(fields[2]);
+            const std::optional<int> number = whole_number(fields[2]);
             const std::optional<double> x = fortran_number(fields[3]),
                                         y = fortran_number(fields[4]),
-                                        w = fortran_number(fields[5]);
-            if (!z || !element(*z) || !x || !y || !w)
+                                        z = fortran_number(fields[5]);
+            if (!number || !element(*number) || !x || !y || !z)
                 return refuse_line();
-            m_file.atoms.append(MoldenAtom{*z, {*x * to_bohr, *y * to_bohr, *w * to_bohr}});
+            m_file.atoms.append(MoldenAtom{*number, {*x * to_bohr, *y * to_bohr, *z * to_bohr}});
         }
         return true;
     }

@@ -50,5 +50,7 @@ OrbitalBasis orbital_basis(const MoldenFile &file);
 // The analytic overlap matrix S of the basis's functions, row after row.
 std::vector<double> basis_overlap(const OrbitalBasis &basis);
 
-// cᵀSc: 1 for a normalised orbital's coefficients.
-double orbital_self_overlap(const std::vector<double> &overlap, const QList<double> &coefficients);
+// aᵀSb for the coefficients of two orbitals: 1 for an orbital with itself, 0 for two different
+// ones, when the basis is read as the orbitals' program meant it.
+double orbital_overlap(
+    const std::vector<double> &overlap, const QList<double> &a, const QList<double> &b);

@@ -13,17 +13,12 @@ double worst_overlap_error(const MoldenFile &file)
 {
     const OrbitalBasis basis = orbital_basis(file);
     const std::vector<double> overlap = basis_overlap(basis);
-    const qsizetype n = basis.function_count;
     double worst = 0;
-    for (const MoldenOrbital &a : file.orbitals) {
-        for (const MoldenOrbital &b : file.orbitals) {
-            double sum = 0;
-            for (qsizetype i = 0; i < n; ++i)
-                for (qsizetype j = 0; j < n; ++j)
-                    sum += a.coefficients[i] * overlap[std::size_t(i * n + j)] * b.coefficients[j];
-            worst = std::max(worst, std::abs(sum - (&a == &b ? 1 : 0)));
-        }
-    }
+    for (const MoldenOrbital &a : file.orbitals)
+        for (const MoldenOrbital &b : file.orbitals)
+            worst = std::max(worst,
+                std::abs(
+                    orbital_overlap(overlap, a.coefficients, b.coefficients) - (&a == &b ? 1 : 0)));
     return worst;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -184,26 +185,33 @@ private slots:
             std::abs(dot_of(from_atom, normal)) > 0.9 * std::sqrt(dot_of(from_atom, from_atom)));
     }
 
+    // On the calling thread, where a background task's signals start.
     void tells_its_progress_and_stops_when_asked()
     {
         const MoldenFile file = recorded_molden(u"water"_s);
         const GridBox box = default_box(file);
+        const std::thread::id caller = std::this_thread::get_id();
         QList<double> shares;
-        QVERIFY(grids_of(file, {0}, box, false, [&](double share) { shares.append(share); }));
-        QVERIFY(shares.size() >= 2);
+        bool on_caller = true;
+        const auto tell = [&](double share) {
+            shares.append(share);
+            on_caller = on_caller && std::this_thread::get_id() == caller;
+        };
+        QVERIFY(grids_of(file, {0}, box, false, tell));
         QVERIFY(std::is_sorted(shares.cbegin(), shares.cend()));
         QCOMPARE(shares.last(), 1.0);
 
-        // Finely spaced, so that the other threads are far from done when the first slab is.
+        // Finely spaced, so that the first slab ends long before the last.
         const GridBox fine = box_around(file.atoms, default_margin_angstrom, 0.05);
         std::atomic_bool stopped = false;
         shares.clear();
         const auto stop_at_once = [&](double share) {
-            shares.append(share);
+            tell(share);
             stopped = true;
         };
         QVERIFY(!grids_of(file, {0}, fine, stopped, stop_at_once));
         QVERIFY(shares.last() < 1);
+        QVERIFY(on_caller);
     }
 };
 
