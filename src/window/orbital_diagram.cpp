@@ -35,7 +35,7 @@ double tick_step(double span, int ticks)
 OrbitalDiagram::OrbitalDiagram(QWidget *parent)
     : QWidget(parent)
 {
-    setMinimumSize(170, 260);
+    setMinimumSize(150, 200);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(u"轨道能级图"_s);
 }

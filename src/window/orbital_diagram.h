@@ -22,6 +22,8 @@ public:
     // Where the level is drawn; empty when it is not in view.
     QRectF level_line(Spin spin, int index) const;
 
+    QSize sizeHint() const override { return {210, 270}; }
+
 signals:
     void chosen(Spin spin, int index);
 

@@ -40,6 +40,7 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_pages(new QStackedWidget)
+    , m_split(new QSplitter)
     , m_note(new QLabel(without_molden))
     , m_diagram(new OrbitalDiagram)
     , m_model(new OrbitalTableModel(this))
@@ -83,16 +84,19 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     surface_layout->addWidget(m_view, 1);
     surface_layout->addWidget(m_status);
     surface_layout->addLayout(controls);
-    auto *split = new QSplitter;
-    split->addWidget(m_diagram);
-    split->addWidget(m_table);
-    split->addWidget(surface);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 0);
-    split->setStretchFactor(2, 1);
-    split->setSizes({190, 240, 600});
+    // The levels: the diagram beside the table.
+    auto *levels = new QWidget;
+    auto *levels_layout = new QHBoxLayout(levels);
+    levels_layout->setContentsMargins(0, 0, 0, 0);
+    levels_layout->addWidget(m_diagram, 1);
+    levels_layout->addWidget(m_table);
+    m_split->addWidget(levels);
+    m_split->addWidget(surface);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setChildrenCollapsible(false);
     m_pages->addWidget(m_note);
-    m_pages->addWidget(split);
+    m_pages->addWidget(m_split);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -117,6 +121,15 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     });
     connect(
         &m_computation, &OrbitalComputation::surfaces_ready, this, &OrbitalPanel::show_surfaces);
+}
+
+void OrbitalPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The orbital beside the levels where both fit, under them where they do not.
+    const int beside = m_diagram->minimumWidth() + m_table->minimumWidth() + m_view->minimumWidth()
+        + 2 * m_split->handleWidth();
+    m_split->setOrientation(width() >= beside ? Qt::Horizontal : Qt::Vertical);
 }
 
 void OrbitalPanel::show_orbitals(const QString &molden_path)
@@ -155,7 +168,7 @@ void OrbitalPanel::show_levels(const OrbitalLevels &levels, const Molecule &mole
     m_table->setColumnHidden(OrbitalTableModel::SpinColumn, !levels.open_shell());
     // As wide as its columns, so that every column shows; the orbital gets the rest.
     m_table->resizeColumnsToContents();
-    m_table->setMinimumWidth(m_table->horizontalHeader()->length()
+    m_table->setFixedWidth(m_table->horizontalHeader()->length()
         + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
     m_view->set_molecule(molecule);
     m_view->tilt(orbital_view_tilt);

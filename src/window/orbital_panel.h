@@ -10,6 +10,7 @@ class OrbitalTableModel;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class StructureView;
@@ -31,6 +32,9 @@ public:
     // The level at `index` of its spin's list, as a click on it chooses it.
     void choose(Spin spin, int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void show_levels(const OrbitalLevels &levels, const Molecule &molecule);
     void show_surfaces(const OrbitalSurfaces &surfaces);
@@ -46,6 +50,7 @@ private:
     Spin m_spin = Spin::alpha;
     int m_chosen = -1;
     QStackedWidget *m_pages;
+    QSplitter *m_split;
     QLabel *m_note;
     OrbitalDiagram *m_diagram;
     OrbitalTableModel *m_model;
