@@ -1,5 +1,6 @@
 #include "window/structure_panel.h"
 
+#include "tools/tr.h"
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
 
@@ -19,7 +20,7 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     m_caption->setObjectName(QStringLiteral("structure_caption"));
     m_caption->setWordWrap(true);
     m_view->setObjectName(QStringLiteral("structure_view"));
-    m_view->set_reader_name(QStringLiteral("分子结构"));
+    m_view->set_reader_name(Tr::tr("分子结构"));
     m_player->setObjectName(QStringLiteral("trajectory_player"));
     auto *trajectory = new QVBoxLayout(m_trajectory);
     trajectory->setContentsMargins(0, 0, 0, 0);
@@ -34,7 +35,7 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
         m_view->set_molecule(molecule);
         m_caption->setText(m_trajectory_title->text());
     });
-    show_nothing(u"还没有选择结构"_s);
+    show_nothing(Tr::tr("还没有选择结构"));
 }
 
 void StructurePanel::show_structure(const Molecule &molecule, const QString &caption)
