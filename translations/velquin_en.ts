@@ -2521,5 +2521,145 @@ Calculation finished!
         <source> · 约剩 %1</source>
         <translation> · about %1 left</translation>
     </message>
+    <message>
+        <source>无法在 %1:%2 上监听（端口可能已被占用）</source>
+        <translation>Cannot listen on %1:%2 (the port may be in use)</translation>
+    </message>
+    <message>
+        <source>请求必须以 application/json 发送</source>
+        <translation>The request must be sent as application/json</translation>
+    </message>
+    <message>
+        <source>无法读取请求体</source>
+        <translation>Cannot read the request body</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 </source>
+        <translation>Cannot create folder </translation>
+    </message>
+    <message>
+        <source>模板文件夹不存在: </source>
+        <translation>The template folder does not exist: </translation>
+    </message>
+    <message>
+        <source>无法读取模板文件夹: </source>
+        <translation>Cannot read the template folder: </translation>
+    </message>
+    <message>
+        <source>无法读取模板 %1: %2</source>
+        <translation>Cannot read template %1: %2</translation>
+    </message>
+    <message>
+        <source>模板 %1 不是有效的 UTF-8 文本</source>
+        <translation>Template %1 is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>Velquin 的绘图服务：在 http://localhost:5000/ 提供绘图页面，导出的分子存为 XYZ 文件</source>
+        <translation>Velquin&apos;s drawing server: serves the drawing page at http://localhost:5000/ and saves exported molecules as XYZ files</translation>
+    </message>
+    <message>
+        <source>无法读取文件时间: </source>
+        <translation>Cannot read the file time: </translation>
+    </message>
+    <message>
+        <source>请求体不是有效的 JSON</source>
+        <translation>The request body is not valid JSON</translation>
+    </message>
+    <message>
+        <source>请求体必须是 JSON 对象</source>
+        <translation>The request body must be a JSON object</translation>
+    </message>
+    <message>
+        <source>请求中缺少文本成员 &quot;smiles&quot;</source>
+        <translation>The request lacks the text member &quot;smiles&quot;</translation>
+    </message>
+    <message>
+        <source>SMILES 中不能有换行：一次只能导出一个分子</source>
+        <translation>SMILES must not contain line breaks: one molecule is exported at a time</translation>
+    </message>
+    <message>
+        <source>SMILES 含有本机编码无法表示的字符</source>
+        <translation>The SMILES contains characters this computer&apos;s encoding cannot represent</translation>
+    </message>
+    <message>
+        <source>无法创建 SMILES 文件 %1: %2</source>
+        <translation>Cannot create SMILES file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中找到未使用的文件名</source>
+        <translation>No unused file name found in %1</translation>
+    </message>
+    <message>
+        <source>…（另有 %1 字节未显示）</source>
+        <translation>… (%1 more bytes not shown)</translation>
+    </message>
+    <message>
+        <source>无法启动 obabel: </source>
+        <translation>Cannot start obabel: </translation>
+    </message>
+    <message>
+        <source>obabel 未在 %1 秒内完成，已被终止%2</source>
+        <translation>obabel did not finish within %1 s and was terminated%2</translation>
+    </message>
+    <message>
+        <source>命令 %1 异常结束%2</source>
+        <translation>Command %1 ended abnormally%2</translation>
+    </message>
+    <message>
+        <source>命令 %1 退出状态为 %2%3</source>
+        <translation>Command %1 exited with status %2%3</translation>
+    </message>
+    <message>
+        <source>obabel 未能生成三维结构</source>
+        <translation>obabel could not generate a 3D structure</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>obabel 写出的 XYZ 文件有误（磁盘已满时也会如此）: </source>
+        <translation>The XYZ file obabel wrote is faulty (as also happens when the disk is full): </translation>
+    </message>
+    <message>
+        <source>无法把 %1 改名为 %2</source>
+        <translation>Cannot rename %1 to %2</translation>
+    </message>
+    <message>
+        <source>无法删除 SMILES 文件 </source>
+        <translation>Cannot delete SMILES file </translation>
+    </message>
+    <message>
+        <source>无法写入 SMILES 文件 %1: %2</source>
+        <translation>Cannot write SMILES file %1: %2</translation>
+    </message>
+    <message>
+        <source>请求体超过 1 MiB，已拒绝</source>
+        <translation>The request body exceeds 1 MiB and was refused</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>第 1 行不是原子数</source>
+        <translation>Line 1 is not the number of atoms</translation>
+    </message>
+    <message>
+        <source>声明了 %1 个原子，却只有 %2 行坐标</source>
+        <translation>%1 atoms declared, but only %2 coordinate lines</translation>
+    </message>
+    <message>
+        <source>第 %1 行在中途断开</source>
+        <translation>Line %1 is cut off</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是原子坐标</source>
+        <translation>Line %1 is not an atom with coordinates</translation>
+    </message>
+    <message>
+        <source>第 %1 行起还有内容，一次只能导出一个分子</source>
+        <translation>More follows from line %1: one molecule is exported at a time</translation>
+    </message>
 </context>
 </TS>

@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     name_program();
     // Before any window: each text is translated when it is made.
-    const LanguageTranslators translators(chosen_language());
+    const Language language = chosen_language();
+    const LanguageTranslators translators(language);
     // Ties the window to the desktop entry, for its icon in task bars under Wayland.
     QGuiApplication::setDesktopFileName(u"org.velquin.Velquin"_s);
 
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
     start_drawing_log();
     QWidget root;
     QtDialogs dialogs(&root);
-    DesktopDrawingBridge bridge;
+    DesktopDrawingBridge bridge(language);
     Velquin velquin(&root, dialogs, bridge, running_program_folders());
     // A missing xtb or obabel, or no molecules folder: the boxes have been shown; end here.
     if (!velquin.ready())
