@@ -2,6 +2,7 @@
 
 #include "calc/xtb_files.h"
 #include "chem/g98.h"
+#include "chem/partial_charges.h"
 #include "chem/vibspectrum.h"
 #include "tools/tr.h"
 
@@ -124,6 +125,23 @@ RunResults read_run_results(
 
     if (folder.written(displaced_structure))
         results.displaced_structure = folder.path(displaced_structure);
+
+    if (const std::optional<QByteArray> bytes = folder.bytes(charges)) {
+        PartialChargesRead read = read_partial_charges(*bytes);
+        if (read.error.isEmpty())
+            results.charges = std::move(read.charges);
+        else
+            folder.problem(charges, read.error);
+    }
+    if (const std::optional<QByteArray> bytes = folder.bytes(bond_orders)) {
+        BondOrdersRead read = read_bond_orders(*bytes);
+        if (read.error.isEmpty())
+            results.bond_orders = std::move(read.orders);
+        else
+            folder.problem(bond_orders, read.error);
+    }
+    if (folder.written(molden))
+        results.molden = folder.path(molden);
     return results;
 }
 

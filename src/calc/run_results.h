@@ -2,6 +2,7 @@
 
 #include "calc/run_files.h"
 #include "calc/xtb_output.h"
+#include "chem/bond_orders.h"
 #include "chem/normal_modes.h"
 #include "chem/trajectory_file.h"
 
@@ -24,6 +25,9 @@ struct RunResults
     Molecule vibrating; // the structure the modes of g98.out move; empty without g98.out
     QString displaced_structure; // the path of xtbhess.xyz: the structure moved along an
                                  // imaginary mode, a starting point for a new optimisation
+    QList<double> charges; // charges: one per atom of the run's last structure
+    QList<BondOrder> bond_orders; // wbo
+    QString molden; // the path of molden.input: the orbitals, when asked for
     QStringList problems; // "<file>：<why it could not be read>" for each file that failed
 };
 

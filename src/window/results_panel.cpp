@@ -130,6 +130,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
 
 void ResultsPanel::show_input(const QString &name, const StructureRead &read)
 {
+    m_structure->set_annotations({}, {});
     if (read.molecule)
         m_structure->show_structure(*read.molecule, Tr::tr("输入结构：") + name);
     else
@@ -138,6 +139,7 @@ void ResultsPanel::show_input(const QString &name, const StructureRead &read)
 
 void ResultsPanel::show_input_converting(const QString &name)
 {
+    m_structure->set_annotations({}, {});
     m_structure->show_nothing(Tr::tr("正在转换 %1 以显示…").arg(name));
 }
 
@@ -148,6 +150,7 @@ void ResultsPanel::begin_run()
     m_chart->clear();
     m_chart->hide();
     m_structure->clear_trajectory();
+    m_structure->set_annotations({}, {});
     m_frequencies->clear();
     m_problems->hide();
     m_origin->hide();
@@ -186,6 +189,7 @@ void ResultsPanel::show_result(
         m_structure->set_trajectory(Tr::tr("优化路径（xtbopt.log）"), files.optimisation_path,
             files.optimisation_path.frame_count() - 1);
     }
+    m_structure->set_annotations(files.charges, files.bond_orders);
     if (files.optimised) {
         m_structure->show_structure(
             *files.optimised, optimised_caption(*files.optimised, result.optimisation));

@@ -3,6 +3,7 @@
 #include "chem/elements.h"
 #include "window/structure_camera.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -24,8 +25,8 @@ struct Projected
     float depth = 0; // toward the viewer
 };
 
-void paint_half_bond(
-    QPainter &painter, QPointF from, QPointF to, double width, const QColor &colour)
+void paint_stick(QPainter &painter, QPointF from, QPointF to, double width, const QColor &colour,
+    Qt::PenStyle style = Qt::SolidLine)
 {
     const QPointF along = to - from;
     const double length = std::hypot(along.x(), along.y());
@@ -37,8 +38,62 @@ void paint_half_bond(
     shading.setColorAt(0, colour.darker(210));
     shading.setColorAt(0.35, colour.lighter(115));
     shading.setColorAt(1, colour.darker(210));
-    painter.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::FlatCap));
+    QPen pen(QBrush(shading), width, style, Qt::FlatCap);
+    if (style == Qt::DashLine)
+        pen.setDashPattern({1.6, 1.3});
+    painter.setPen(pen);
     painter.drawLine(from, to);
+}
+
+// One stick of a bond drawn with several: its offset across the bond, in stick widths, and its
+// own width as a share of a single bond's.
+struct Line
+{
+    double offset;
+    double width;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+QList<Line> lines_of(BondDrawing drawing)
+{
+    switch (drawing) {
+    case BondDrawing::Single:
+        break;
+    case BondDrawing::Delocalised:
+        return {{-0.45, 0.55}, {0.45, 0.55, Qt::DashLine}};
+    case BondDrawing::Double:
+        return {{-0.45, 0.55}, {0.45, 0.55}};
+    case BondDrawing::Triple:
+        return {{-0.75, 0.42}, {0, 0.42}, {0.75, 0.42}};
+    }
+    return {{0, 1}};
+}
+
+// Half of a bond, from an atom to the bond's middle. `across` is one single bond's width across
+// the bond on the screen, turned toward the bond's side.
+void paint_half_bond(QPainter &painter, QPointF from, QPointF middle, QPointF across,
+    BondDrawing drawing, const QColor &colour)
+{
+    const double width = std::hypot(across.x(), across.y());
+    for (const Line &line : lines_of(drawing)) {
+        const QPointF shift = across * line.offset;
+        paint_stick(painter, from + shift, middle + shift, width * line.width, colour, line.style);
+    }
+}
+
+// A label on a pale patch, so that it reads over spheres and sticks alike.
+void paint_label(QPainter &painter, QPointF at, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
+    box.moveCenter(at);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 190));
+    painter.drawRoundedRect(box, 3, 3);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 void paint_sphere(QPainter &painter, QPointF centre, double radius, const QColor &colour)
@@ -93,7 +148,8 @@ QColor element_colour(int atomic_number)
 }
 
 void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
-    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites)
+    const QList<Bond> &bonds, const StructureLook &look, const StructureCamera &camera,
+    SphereSprites &sprites)
 {
     const QList<Atom> &atoms = molecule.atoms;
     QList<Projected> projected(atoms.size());
@@ -101,24 +157,41 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
         const QVector3D view = camera.to_view(atoms[at].position);
         projected[at] = {camera.to_screen(view, viewport), view.z()};
     }
+    const double scale = camera.pixels_per_angstrom(viewport);
+    // Each bond's width across it on the screen, toward its side where it has one.
+    QList<QPointF> across(bonds.size());
     QList<QList<int>> bonded(atoms.size());
-    for (const Bond &bond : bonds) {
-        bonded[bond.first].append(bond.second);
-        bonded[bond.second].append(bond.first);
+    for (qsizetype at = 0; at < bonds.size(); ++at) {
+        const Bond &bond = bonds[at];
+        bonded[bond.first].append(int(at));
+        bonded[bond.second].append(int(at));
+        const QPointF along = projected[bond.second].centre - projected[bond.first].centre;
+        const double length = std::max(std::hypot(along.x(), along.y()), 1e-9);
+        across[at] = QPointF(-along.y(), along.x()) * (2 * bond_radius * scale / length);
+        const int side = at < look.bond_sides.size() ? look.bond_sides[at] : -1;
+        const QPointF middle = (projected[bond.first].centre + projected[bond.second].centre) / 2;
+        if (side >= 0 && QPointF::dotProduct(projected[side].centre - middle, across[at]) < 0)
+            across[at] = -across[at];
     }
     QList<int> order(atoms.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
         [&projected](int a, int b) { return projected[a].depth < projected[b].depth; });
 
-    const double scale = camera.pixels_per_angstrom(viewport);
     const qreal pixel_ratio = painter.device()->devicePixelRatioF();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int at : order) {
-        const QColor colour = element_colour(atoms[at].atomic_number);
-        for (int other : bonded[at]) {
+        const QColor colour = at < look.atom_colours.size()
+            ? look.atom_colours[at]
+            : element_colour(atoms[at].atomic_number);
+        for (int index : bonded[at]) {
+            const Bond &bond = bonds[index];
+            const int other = bond.first == at ? bond.second : bond.first;
             const QPointF middle = (projected[at].centre + projected[other].centre) / 2;
-            paint_half_bond(painter, projected[at].centre, middle, 2 * bond_radius * scale, colour);
+            const BondDrawing drawing = index < look.bond_drawings.size()
+                ? look.bond_drawings[index]
+                : BondDrawing::Single;
+            paint_half_bond(painter, projected[at].centre, middle, across[index], drawing, colour);
         }
         const double radius = sphere_radius(atoms[at].atomic_number) * scale;
         if (radius * pixel_ratio > largest_sprite_radius) {
@@ -128,5 +201,12 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
         const QImage &sphere = sprites.sphere(colour, radius, pixel_ratio);
         const QSizeF half = sphere.deviceIndependentSize() / 2;
         painter.drawImage(projected[at].centre - QPointF(half.width(), half.height()), sphere);
+    }
+    for (qsizetype at = 0; at < look.atom_labels.size() && at < atoms.size(); ++at)
+        paint_label(painter, projected[at].centre, look.atom_labels[at]);
+    for (qsizetype at = 0; at < look.bond_labels.size() && at < bonds.size(); ++at) {
+        const Bond &bond = bonds[at];
+        paint_label(painter, (projected[bond.first].centre + projected[bond.second].centre) / 2,
+            look.bond_labels[at]);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chem/bond_orders.h"
 #include "chem/bonds.h"
 #include "chem/molecule.h"
 
@@ -31,7 +32,21 @@ private:
     QHash<quint64, QImage> m_spheres;
 };
 
+// What a structure is drawn with besides its atoms and bonds; each list is empty or has one entry
+// per atom or per bond.
+struct StructureLook
+{
+    QList<QColor> atom_colours; // empty: the elements' colours
+    QList<BondDrawing> bond_drawings; // empty: every bond single
+    // The atom on whose side a bond's second line goes (a ring's inside), or -1.
+    QList<int> bond_sides;
+    QList<QString> atom_labels;
+    QList<QString> bond_labels; // an empty text: no label on that bond
+};
+
 // Draws shaded spheres and sticks, farthest first, so nearer atoms cover farther ones. Each
-// bond is two halves in its atoms' colours, drawn just before the sphere it starts from.
+// bond is two halves in its atoms' colours, drawn just before the sphere it starts from; the
+// labels go over everything.
 void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecule,
-    const QList<Bond> &bonds, const StructureCamera &camera, SphereSprites &sprites);
+    const QList<Bond> &bonds, const StructureLook &look, const StructureCamera &camera,
+    SphereSprites &sprites);

@@ -1,6 +1,7 @@
 #include "window/structure_panel.h"
 
 #include "tools/tr.h"
+#include "window/structure_style_bar.h"
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
 
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_caption(new QLabel)
+    , m_style(new StructureStyleBar)
     , m_view(new StructureView(dialogs))
     , m_trajectory(new QWidget)
     , m_trajectory_title(new QLabel)
@@ -29,13 +31,23 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     m_trajectory->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
+    layout->addWidget(m_style);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_trajectory);
     connect(m_player, &TrajectoryPlayer::frame_shown, this, [this](const Molecule &molecule) {
         m_view->set_molecule(molecule);
         m_caption->setText(m_trajectory_title->text());
     });
+    connect(m_style, &StructureStyleBar::colouring_chosen, m_view, &StructureView::set_colouring);
+    connect(m_style, &StructureStyleBar::labels_chosen, m_view, &StructureView::set_labels);
     show_nothing(Tr::tr("还没有选择结构"));
+}
+
+void StructurePanel::set_annotations(
+    const QList<double> &charges, const QList<BondOrder> &bond_orders)
+{
+    m_style->set_available(!charges.isEmpty(), !bond_orders.isEmpty());
+    m_view->set_annotations(charges, bond_orders);
 }
 
 void StructurePanel::show_structure(const Molecule &molecule, const QString &caption)

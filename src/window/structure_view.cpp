@@ -73,6 +73,24 @@ void StructureView::set_molecule(const Molecule &molecule)
     update();
 }
 
+void StructureView::set_annotations(QList<double> charges, QList<BondOrder> bond_orders)
+{
+    m_annotations.set_values(std::move(charges), std::move(bond_orders));
+    update();
+}
+
+void StructureView::set_colouring(AtomColouring colouring)
+{
+    m_annotations.set_colouring(colouring);
+    update();
+}
+
+void StructureView::set_labels(StructureLabels labels)
+{
+    m_annotations.set_labels(labels);
+    update();
+}
+
 void StructureView::set_overlay(const Molecule &first, const Molecule &second)
 {
     Molecule both = first;
@@ -171,7 +189,8 @@ void StructureView::paint_scene(QPainter &painter, QSizeF size) const
         painter.drawText(QRectF(QPointF(), size), Qt::AlignCenter, Tr::tr("没有可显示的结构"));
         return;
     }
-    paint_structure(painter, size, m_shown, m_bonds, m_camera, m_sprites);
+    paint_structure(painter, size, m_shown, m_bonds, look(), m_camera, m_sprites);
+    m_annotations.paint_legend(painter, size, m_shown);
 }
 
 void StructureView::paintEvent(QPaintEvent *)

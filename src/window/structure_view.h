@@ -2,6 +2,7 @@
 
 #include "chem/bonds.h"
 #include "chem/molecule.h"
+#include "window/structure_annotations.h"
 #include "window/structure_camera.h"
 #include "window/structure_painter.h"
 
@@ -30,6 +31,13 @@ public:
     // Shows `first` and `second` together, each with its own bonds and none between them: two
     // conformers laid over each other.
     void set_overlay(const Molecule &first, const Molecule &second);
+
+    // A run's partial charges and bond orders, for the structures they fit; and how they show.
+    void set_annotations(QList<double> charges, QList<BondOrder> bond_orders);
+    void set_colouring(AtomColouring colouring);
+    void set_labels(StructureLabels labels);
+    // What the molecule shown is drawn with now.
+    StructureLook look() const { return m_annotations.look(m_shown, m_bonds); }
 
     // The molecule as drawn at this moment: displaced while a mode plays.
     const Molecule &shown_molecule() const { return m_shown; }
@@ -77,6 +85,7 @@ private:
     Molecule m_molecule; // at rest
     Molecule m_shown;
     QList<Bond> m_bonds;
+    StructureAnnotations m_annotations;
     StructureCamera m_camera;
     mutable SphereSprites m_sprites; // a cache of what painting draws
     QPointF m_last_drag;
