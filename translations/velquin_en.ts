@@ -2661,5 +2661,73 @@ Calculation finished!
         <source>第 %1 行起还有内容，一次只能导出一个分子</source>
         <translation>More follows from line %1: one molecule is exported at a time</translation>
     </message>
+    <message>
+        <source>第%1行读不出键级：“%2”</source>
+        <translation>Cannot read a bond order on line %1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>第%1行读不出电荷：“%2”</source>
+        <translation>Cannot read a charge on line %1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>文件里没有电荷</source>
+        <translation>The file holds no charges</translation>
+    </message>
+    <message>
+        <source>文件里没有 %1 一节</source>
+        <translation>The file has no %1 section</translation>
+    </message>
+    <message>
+        <source>第%1行的基函数属于不存在的原子 %2</source>
+        <translation>The basis function on line %1 belongs to atom %2, which does not exist</translation>
+    </message>
+    <message>
+        <source>第%1行：球谐 d 函数（[5D]）读不了，只读笛卡尔 d 函数</source>
+        <translation>Line %1: spherical d functions ([5D]) cannot be read, only Cartesian d functions</translation>
+    </message>
+    <message>
+        <source>文件的 [GTO] 一节没有基函数</source>
+        <translation>The [GTO] section of the file has no basis functions</translation>
+    </message>
+    <message>
+        <source>文件的 [MO] 一节没有轨道</source>
+        <translation>The [MO] section of the file has no orbitals</translation>
+    </message>
+    <message>
+        <source>第%1行起的轨道有 %2 个系数，基函数却有 %3 个</source>
+        <translation>The orbital from line %1 has %2 coefficients, but there are %3 basis functions</translation>
+    </message>
+    <message>
+        <source>打不开 %1：%2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>部分电荷 (e)</source>
+        <translation>Partial charge (e)</translation>
+    </message>
+    <message>
+        <source>元素</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>部分电荷</source>
+        <translation>Partial charge</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>键级</source>
+        <translation>Bond orders</translation>
+    </message>
+    <message>
+        <source>原子着色</source>
+        <translation>Atom colours</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Labels</translation>
+    </message>
 </context>
 </TS>
