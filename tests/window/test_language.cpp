@@ -205,18 +205,24 @@ private slots:
     {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QStringList>("texts"); // run, stop, then the three tabs
+        QTest::addColumn<QString>("qt_cancel"); // Qt's own button text
         QTest::newRow("Chinese") << Language::Chinese
                                  << QStringList{u"运行计算"_s, u"停止计算"_s, u"计算输出"_s,
-                                        u"结果"_s, u"历史"_s};
+                                        u"结果"_s, u"历史"_s}
+                                 << u"取消"_s;
         QTest::newRow("English") << Language::English
                                  << QStringList{u"Run calculation"_s, u"Stop calculation"_s,
-                                        u"Output"_s, u"Results"_s, u"History"_s};
+                                        u"Output"_s, u"Results"_s, u"History"_s}
+                                 << u"Cancel"_s;
     }
     void the_window_in_each_language()
     {
         QFETCH(Language, language);
         QFETCH(QStringList, texts);
+        QFETCH(QString, qt_cancel);
         const LanguageTranslators translators(language);
+        QVERIFY(translators.complete());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qt_cancel);
         WindowFixture window;
         QVERIFY(window.velquin->ready());
         auto *run = window.widget<QPushButton>("run_button");
