@@ -1024,12 +1024,6 @@ The conformer search did not finish.</translation>
         <translation>ERROR: Open Babel generated no conformers. The conformer search did not finish.</translation>
     </message>
     <message>
-        <source>Open Babel 生成了 %1 个构象。
-</source>
-        <translation>Open Babel generated %1 conformers.
-</translation>
-    </message>
-    <message>
         <source>
 构象搜索未完成。</source>
         <translation>
@@ -1320,10 +1314,6 @@ Boltzmann-weighted mean energy: %1 Eh</translation>
         <translation>Note: these runs differ in %1; comparing their energies is meaningless.</translation>
     </message>
     <message>
-        <source>另有 %1 次运行没有总能量（失败或停止），没有列入。</source>
-        <translation>%1 more runs have no total energy (failed or stopped) and are not listed.</translation>
-    </message>
-    <message>
         <source>不是每次运行都有自由能 G（hess 或 ohess 才有），所以没有比较 ΔG。</source>
         <translation>Not every run has a free energy G (only hess and ohess do), so ΔG is not compared.</translation>
     </message>
@@ -1480,12 +1470,6 @@ Boltzmann-weighted mean energy: %1 Eh</translation>
     <message>
         <source>历史记录</source>
         <translation>History</translation>
-    </message>
-    <message>
-        <source>从历史中删除所选的 %1 条记录？
-磁盘上的文件不会被删除。</source>
-        <translation>Delete the %1 selected records from the history?
-The files on disk are not deleted.</translation>
     </message>
     <message>
         <source>历史记录出错：%1</source>
@@ -1802,14 +1786,6 @@ These files changed or were deleted after this run, so they are no longer its re
 </source>
         <translation>Input file %1 no longer exists or has changed; this run&apos;s input structure was written to %2.
 </translation>
-    </message>
-    <message>
-        <source>已收敛，%1 步</source>
-        <translation>Converged, %1 steps</translation>
-    </message>
-    <message>
-        <source>未收敛，%1 步</source>
-        <translation>Not converged, %1 steps</translation>
     </message>
     <message>
         <source>进行到第 %1 步</source>
@@ -2474,10 +2450,6 @@ ERROR: format conversion failed: </translation>
         <translation>Geometry optimisation did not converge: xtbopt.xyz is the last step, not an optimised structure.</translation>
     </message>
     <message>
-        <source>有 %1 个虚频（最低 %2 cm⁻¹）：结构不是极小点。</source>
-        <translation>%1 imaginary frequencies (lowest %2 cm⁻¹): the structure is not a minimum.</translation>
-    </message>
-    <message>
         <source>
 计算完成！
 </source>
@@ -2728,6 +2700,64 @@ Calculation finished!
     <message>
         <source>标签</source>
         <translation>Labels</translation>
+    </message>
+    <message numerus="yes">
+        <source>Open Babel 生成了 %n 个构象。
+</source>
+        <translation>
+            <numerusform>Open Babel generated %n conformer.
+</numerusform>
+            <numerusform>Open Babel generated %n conformers.
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 次运行没有总能量（失败或停止），没有列入。</source>
+        <translation>
+            <numerusform>%n more run has no total energy (failed or stopped) and is not listed.</numerusform>
+            <numerusform>%n more runs have no total energy (failed or stopped) and are not listed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>从历史中删除所选的 %n 条记录？
+磁盘上的文件不会被删除。</source>
+        <translation>
+            <numerusform>Delete the selected record from the history?
+The files on disk are not deleted.</numerusform>
+            <numerusform>Delete the %n selected records from the history?
+The files on disk are not deleted.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>虚频</source>
+        <comment>the mark of an imaginary mode</comment>
+        <translation>imaginary</translation>
+    </message>
+    <message numerus="yes">
+        <source>已收敛，%n 步</source>
+        <translation>
+            <numerusform>Converged, %n step</numerusform>
+            <numerusform>Converged, %n steps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>未收敛，%n 步</source>
+        <translation>
+            <numerusform>Not converged, %n step</numerusform>
+            <numerusform>Not converged, %n steps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>红外强度 (km/mol)</source>
+        <comment>axis</comment>
+        <translation>Intensity (km/mol)</translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 个虚频（最低 %1 cm⁻¹）：结构不是极小点。</source>
+        <translation>
+            <numerusform>%n imaginary frequency (%1 cm⁻¹): the structure is not a minimum.</numerusform>
+            <numerusform>%n imaginary frequencies (lowest %1 cm⁻¹): the structure is not a minimum.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

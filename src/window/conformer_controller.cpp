@@ -70,7 +70,7 @@ void ConformerController::generated(const GeneratedConformers &result)
     if (result.conformers.isEmpty())
         return end(Tr::tr("ERROR: Open Babel 没有生成任何构象。构象搜索未完成。"));
     m_generated = int(result.conformers.size());
-    emit message(Tr::tr("Open Babel 生成了 %1 个构象。\n").arg(m_generated));
+    emit message(Tr::tr("Open Babel 生成了 %n 个构象。\n", nullptr, m_generated));
     m_folder.clear();
     run_stage(m_plan.gfnff_first ? Stage::Preoptimising : Stage::Optimising,
         conformer_batch_folder(m_input), result.conformers);

@@ -114,8 +114,8 @@ QString comparison_note(const EnergyComparison &comparison)
                      .arg(comparison.differences.join(u'、'));
     }
     if (comparison.without_energy > 0) {
-        notes << Tr::tr("另有 %1 次运行没有总能量（失败或停止），没有列入。")
-                     .arg(comparison.without_energy);
+        notes << Tr::tr("另有 %n 次运行没有总能量（失败或停止），没有列入。", nullptr,
+            comparison.without_energy);
     }
     if (!comparison.free_energies && comparison.rows.size() >= 2)
         notes << Tr::tr("不是每次运行都有自由能 G（hess 或 ohess 才有），所以没有比较 ΔG。");

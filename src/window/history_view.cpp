@@ -214,7 +214,8 @@ void HistoryView::remove_chosen()
     if (runs.isEmpty())
         return;
     if (!m_dialogs.confirm(Tr::tr("删除记录"),
-            Tr::tr("从历史中删除所选的 %1 条记录？\n磁盘上的文件不会被删除。").arg(runs.size()),
+            Tr::tr("从历史中删除所选的 %n 条记录？\n磁盘上的文件不会被删除。", nullptr,
+                int(runs.size())),
             Tr::tr("删除记录")))
         return;
     if (const StoreError error = m_store.remove(runs))

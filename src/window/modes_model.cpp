@@ -43,7 +43,7 @@ QVariant ModesModel::data(const QModelIndex &index, int role) const
     case IntensityColumn:
         return QString::number(mode.ir_intensity, 'f', 5);
     case ImaginaryColumn:
-        return mode.is_imaginary() ? Tr::tr("虚频") : QString();
+        return mode.is_imaginary() ? Tr::tr("虚频", "the mark of an imaginary mode") : QString();
     }
     return {};
 }

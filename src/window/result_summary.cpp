@@ -30,9 +30,9 @@ QString optimisation_text(const XtbResult &result)
 {
     switch (result.optimisation) {
     case XtbResult::Optimisation::Converged:
-        return Tr::tr("已收敛，%1 步").arg(result.optimisation_cycles);
+        return Tr::tr("已收敛，%n 步", nullptr, result.optimisation_cycles);
     case XtbResult::Optimisation::NotConverged:
-        return Tr::tr("未收敛，%1 步").arg(result.optimisation_cycles);
+        return Tr::tr("未收敛，%n 步", nullptr, result.optimisation_cycles);
     case XtbResult::Optimisation::None:
         break;
     }

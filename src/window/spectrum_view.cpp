@@ -43,7 +43,7 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_wavenumber_axis->setTitleText(Tr::tr("波数 (cm⁻¹)"));
     m_wavenumber_axis->setReverse(true);
     m_wavenumber_axis->setLabelFormat(u"%.0f"_s);
-    m_intensity_axis->setTitleText(Tr::tr("红外强度 (km/mol)"));
+    m_intensity_axis->setTitleText(Tr::tr("红外强度 (km/mol)", "axis"));
     m_intensity_axis->setLabelFormat(u"%.0f"_s);
     m_chart->addAxis(m_wavenumber_axis, Qt::AlignBottom);
     m_chart->addAxis(m_intensity_axis, Qt::AlignLeft);

@@ -88,9 +88,8 @@ VerdictWords completed(const XtbResult &result)
         words.notes << Tr::tr("几何优化未收敛：xtbopt.xyz 是最后一步的结构，不是优化好的结构。");
     words.notes << warning_notes(result);
     if (imaginary > 0) {
-        words.notes << Tr::tr("有 %1 个虚频（最低 %2 cm⁻¹）：结构不是极小点。")
-                           .arg(QString::number(imaginary),
-                               QString::number(result.lowest_frequency.value_or(0), 'f', 2));
+        words.notes << Tr::tr("有 %n 个虚频（最低 %1 cm⁻¹）：结构不是极小点。", nullptr, imaginary)
+                           .arg(QString::number(result.lowest_frequency.value_or(0), 'f', 2));
     }
     words.pane = lines_of(u"WARNING: "_s, words.notes) + Tr::tr("\n计算完成！\n");
     if (not_converged) {
