@@ -2750,7 +2750,7 @@ The files on disk are not deleted.</numerusform>
     <message>
         <source>红外强度 (km/mol)</source>
         <comment>axis</comment>
-        <translation>Intensity (km/mol)</translation>
+        <translation>Int. (km/mol)</translation>
     </message>
     <message numerus="yes">
         <source>有 %n 个虚频（最低 %1 cm⁻¹）：结构不是极小点。</source>
