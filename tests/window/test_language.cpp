@@ -4,10 +4,13 @@
 #include "support/recorded_results.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
+#include "window/batch_words.h"
 #include "window/cluster_profile_dialog.h"
 #include "window/conformer_dialog.h"
+#include "window/history_words.h"
 #include "window/language.h"
 #include "window/results_panel.h"
+#include "window/session_words.h"
 #include "window/verdict_words.h"
 
 #include <QAbstractButton>
@@ -24,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +155,57 @@ QStringList cut_off_widgets(QWidget *root)
     return found;
 }
 
+// Every sentence the pane, the status and the boxes get from the session's notes, the verdicts,
+// the export and the history, for each kind of each.
+QStringList english_sentences()
+{
+    QStringList texts;
+    const auto add_note = [&](const NoteWords &words) {
+        texts << words.pane << words.status;
+        if (words.box)
+            texts << words.box->title << words.box->text;
+    };
+    using Kind = SessionNote::Kind;
+    for (int kind = 0; kind <= int(Kind::NothingToStop); ++kind) {
+        SessionNote note{Kind(kind), u"x"_s};
+        note.input_problem = InputProblem::Missing;
+        if (Kind(kind) != Kind::StructureRefused)
+            add_note(note_words(note));
+    }
+    for (int kind = 0; kind <= int(StructureRefusal::Kind::MultiplicityParity); ++kind) {
+        SessionNote note{Kind::StructureRefused, u"x"_s, true};
+        note.refusal = StructureRefusal{StructureRefusal::Kind(kind), u"x.xyz"_s, u"x"_s, 2};
+        add_note(note_words(note));
+    }
+    for (const InputProblem problem :
+        {InputProblem::Missing, InputProblem::NotAFile, InputProblem::NotReadable})
+        texts << input_problem_words(problem, u"x.xyz"_s);
+    XtbResult result;
+    result.optimisation = XtbResult::Optimisation::NotConverged;
+    result.imaginary_count = 2;
+    result.fatal_error = u"x"_s;
+    for (int kind = 0; kind <= int(XtbWarning::Kind::ThermostatMissed); ++kind)
+        result.warnings << XtbWarning{XtbWarning::Kind(kind), u"x"_s};
+    const auto add_verdict = [&](const RunVerdict &verdict) {
+        const VerdictWords words = verdict_words(verdict, result);
+        texts << words.headline << words.notes << words.pane << words.status << words.export_note;
+    };
+    for (int outcome = 0; outcome <= int(RunVerdict::Outcome::OutOfReach); ++outcome)
+        add_verdict({RunVerdict::Outcome(outcome), {RunEnd::Kind::Exited, 1}});
+    for (const int exit_code : {127, -SIGSEGV, -SIGABRT, -SIGFPE, -SIGILL, -SIGTERM, -SIGINT, -99})
+        add_verdict({RunVerdict::Outcome::Failed, {RunEnd::Kind::Exited, exit_code}});
+    for (const QString &state : {u"TIMEOUT"_s, u"CANCELLED"_s, u"OUT_OF_MEMORY"_s, u"X"_s}) {
+        add_verdict({RunVerdict::Outcome::Failed, {RunEnd::Kind::Failed, 0, false, u"x"_s, state}});
+    }
+    for (int kind = 0; kind <= int(ExportOutcome::Kind::NotText); ++kind)
+        texts << export_words({ExportOutcome::Kind(kind), u"mol"_s, {}, true});
+    for (int outcome = 0; outcome <= int(RunOutcome::OutOfReach); ++outcome)
+        texts << outcome_words(RunOutcome(outcome));
+    for (int state = 0; state <= int(BatchEntry::State::Stopped); ++state)
+        texts << batch_state_words(BatchEntry::State(state));
+    return texts;
+}
+
 } // namespace
 
 class TestLanguage : public QObject
@@ -264,6 +319,15 @@ private slots:
         found << chinese_texts(&profile);
         ConformerDialog conformers;
         found << chinese_texts(&conformers);
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&profile, &conformers}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            found << cut_off_widgets(dialog);
+        }
+        for (const QString &text : english_sentences()) {
+            if (has_chinese(text))
+                found << text;
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
