@@ -1923,7 +1923,7 @@ These files changed or were deleted after this run, so they are no longer its re
     </message>
     <message>
         <source>构象搜索…</source>
-        <translation>Conformers…</translation>
+        <translation>Conformer search…</translation>
     </message>
     <message>
         <source>等待任务...</source>
