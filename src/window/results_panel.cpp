@@ -3,6 +3,7 @@
 #include "tools/tr.h"
 #include "window/convergence_chart.h"
 #include "window/frequency_panel.h"
+#include "window/orbital_panel.h"
 #include "window/result_summary.h"
 #include "window/structure_panel.h"
 
@@ -67,6 +68,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_chart(new ConvergenceChart)
     , m_structure(new StructurePanel(dialogs))
     , m_frequencies(new FrequencyPanel(dialogs))
+    , m_orbitals(new OrbitalPanel(dialogs))
     , m_pages(new QTabWidget)
     , m_origin(new QLabel)
     , m_problems(new QLabel)
@@ -80,6 +82,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_chart->setMinimumHeight(280);
     m_structure->setObjectName(u"structure_panel"_s);
     m_frequencies->setObjectName(u"frequency_panel"_s);
+    m_orbitals->setObjectName(u"orbital_panel"_s);
     m_pages->setObjectName(u"result_pages"_s);
     m_origin->setObjectName(u"result_origin"_s);
     m_origin->setWordWrap(true);
@@ -118,6 +121,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     m_pages->addTab(m_overview, Tr::tr("概要"));
     m_pages->addTab(m_structure, Tr::tr("结构"));
     m_pages->addTab(m_frequencies, Tr::tr("频率"));
+    m_pages->addTab(m_orbitals, Tr::tr("轨道"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_origin);
@@ -152,6 +156,7 @@ void ResultsPanel::begin_run()
     m_structure->clear_trajectory();
     m_structure->set_annotations({}, {});
     m_frequencies->clear();
+    m_orbitals->clear();
     m_problems->hide();
     m_origin->hide();
     show_overview_note();
@@ -196,6 +201,7 @@ void ResultsPanel::show_result(
     }
     m_frequencies->set_modes(files.modes, files.vibrating);
     m_frequencies->offer_displaced_structure(files.displaced_structure);
+    m_orbitals->show_orbitals(files.molden);
     QStringList problems = files.problems;
     if (const QString md = md_frames_problem(result, m_structure->trajectory_frames());
         !md.isEmpty())

@@ -9,6 +9,7 @@
 class ConvergenceChart;
 class Dialogs;
 class FrequencyPanel;
+class OrbitalPanel;
 class QLabel;
 class QScrollArea;
 class QSplitter;
@@ -20,7 +21,8 @@ class TrajectoryFile;
 // The "结果" tab, about the molecule of the last run, in three pages: "概要" (the live chart
 // while a run goes on; once it has ended, its summary above the chart, or alone when the run
 // had no curve), "结构" (the input or the optimised structure, and the run's trajectory) and
-// "频率" (modes, their motion and the IR spectrum). Fed by values only.
+// "频率" (modes, their motion and the IR spectrum), and "轨道" (the orbitals, for a run that wrote
+// them). Fed by values only.
 class ResultsPanel final : public QWidget
 {
     Q_OBJECT
@@ -67,6 +69,7 @@ private:
     ConvergenceChart *m_chart;
     StructurePanel *m_structure;
     FrequencyPanel *m_frequencies;
+    OrbitalPanel *m_orbitals;
     QTabWidget *m_pages;
     QLabel *m_origin;
     QLabel *m_problems;

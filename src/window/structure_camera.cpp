@@ -52,6 +52,11 @@ void StructureCamera::rotate_by_drag(QPointF pixels)
               .normalized();
 }
 
+void StructureCamera::tilt(double degrees)
+{
+    m_rotation = (QQuaternion::fromAxisAndAngle(1, 0, 0, float(degrees)) * m_rotation).normalized();
+}
+
 void StructureCamera::zoom_by(double factor)
 {
     m_zoom = std::clamp(m_zoom * factor, 0.1, 20.0);
@@ -61,6 +66,12 @@ QVector3D StructureCamera::to_view(const Vec3 &position) const
 {
     return m_rotation.rotatedVector(QVector3D(float(position.x - m_centre.x),
         float(position.y - m_centre.y), float(position.z - m_centre.z)));
+}
+
+QVector3D StructureCamera::turned(const Vec3 &direction) const
+{
+    return m_rotation.rotatedVector(
+        QVector3D(float(direction.x), float(direction.y), float(direction.z)));
 }
 
 double StructureCamera::pixels_per_angstrom(QSizeF viewport) const

@@ -25,9 +25,14 @@ public:
     // its front to the right, a drag down turns its front down.
     void rotate_by_drag(QPointF pixels);
 
+    // Turns the molecule's top away from the viewer by `degrees` about the screen's x axis.
+    void tilt(double degrees);
+
     void zoom_by(double factor); // kept between 0.1 and 20 times the fitted size
 
     QVector3D to_view(const Vec3 &position) const;
+    // A direction (a surface's normal) as the view sees it.
+    QVector3D turned(const Vec3 &direction) const;
     double pixels_per_angstrom(QSizeF viewport) const;
     QPointF to_screen(const QVector3D &view, QSizeF viewport) const;
 

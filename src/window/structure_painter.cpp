@@ -180,7 +180,9 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
 
     const qreal pixel_ratio = painter.device()->devicePixelRatioF();
     painter.setRenderHint(QPainter::Antialiasing);
+    ProjectedSurfaces surfaces(look.surfaces, camera, viewport);
     for (int at : order) {
+        surfaces.paint_farther_than(painter, projected[at].depth);
         const QColor colour = at < look.atom_colours.size()
             ? look.atom_colours[at]
             : element_colour(atoms[at].atomic_number);
@@ -202,6 +204,7 @@ void paint_structure(QPainter &painter, QSizeF viewport, const Molecule &molecul
         const QSizeF half = sphere.deviceIndependentSize() / 2;
         painter.drawImage(projected[at].centre - QPointF(half.width(), half.height()), sphere);
     }
+    surfaces.paint_rest(painter);
     for (qsizetype at = 0; at < look.atom_labels.size() && at < atoms.size(); ++at)
         paint_label(painter, projected[at].centre, look.atom_labels[at]);
     for (qsizetype at = 0; at < look.bond_labels.size() && at < bonds.size(); ++at) {

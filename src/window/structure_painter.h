@@ -3,6 +3,7 @@
 #include "chem/bond_orders.h"
 #include "chem/bonds.h"
 #include "chem/molecule.h"
+#include "window/surface_painter.h"
 
 #include <QColor>
 #include <QHash>
@@ -42,6 +43,7 @@ struct StructureLook
     QList<int> bond_sides;
     QList<QString> atom_labels;
     QList<QString> bond_labels; // an empty text: no label on that bond
+    QList<SurfaceLayer> surfaces; // drawn among the atoms by depth
 };
 
 // Draws shaded spheres and sticks, farthest first, so nearer atoms cover farther ones. Each

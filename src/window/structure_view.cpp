@@ -68,6 +68,7 @@ void StructureView::set_molecule(const Molecule &molecule)
     m_molecule = molecule;
     m_shown = molecule;
     m_bonds = find_bonds(molecule);
+    m_surfaces.clear();
     if (!keep_view)
         m_camera.fit(molecule);
     update();
@@ -77,6 +78,19 @@ void StructureView::set_annotations(QList<double> charges, QList<BondOrder> bond
 {
     m_annotations.set_values(std::move(charges), std::move(bond_orders));
     update();
+}
+
+void StructureView::set_surfaces(const QList<SurfaceLayer> &surfaces)
+{
+    m_surfaces = surfaces;
+    update();
+}
+
+StructureLook StructureView::look() const
+{
+    StructureLook look = m_annotations.look(m_shown, m_bonds);
+    look.surfaces = m_surfaces;
+    return look;
 }
 
 void StructureView::set_colouring(AtomColouring colouring)
@@ -174,6 +188,12 @@ QPointF StructureView::atom_on_screen(int index) const
 double StructureView::atom_depth(int index) const
 {
     return m_camera.to_view(m_shown.atoms.at(index).position).z();
+}
+
+void StructureView::tilt(double degrees)
+{
+    m_camera.tilt(degrees);
+    update();
 }
 
 void StructureView::rotate_by_drag(QPointF pixels)

@@ -36,8 +36,10 @@ public:
     void set_annotations(QList<double> charges, QList<BondOrder> bond_orders);
     void set_colouring(AtomColouring colouring);
     void set_labels(StructureLabels labels);
+    // Surfaces around the molecule shown (an orbital's lobes), until another molecule is set.
+    void set_surfaces(const QList<SurfaceLayer> &surfaces);
     // What the molecule shown is drawn with now.
-    StructureLook look() const { return m_annotations.look(m_shown, m_bonds); }
+    StructureLook look() const;
 
     // The molecule as drawn at this moment: displaced while a mode plays.
     const Molecule &shown_molecule() const { return m_shown; }
@@ -68,6 +70,10 @@ public:
     QPointF atom_on_screen(int index) const;
     double atom_depth(int index) const;
 
+    // Turns the molecule's top away from the viewer: a flat molecule shows its faces (and an
+    // orbital's lobes above and below it) instead of only its outline or only one face.
+    void tilt(double degrees);
+
     // Rotates as a mouse drag by `pixels` does.
     void rotate_by_drag(QPointF pixels);
 
@@ -86,6 +92,7 @@ private:
     Molecule m_shown;
     QList<Bond> m_bonds;
     StructureAnnotations m_annotations;
+    QList<SurfaceLayer> m_surfaces;
     StructureCamera m_camera;
     mutable SphereSprites m_sprites; // a cache of what painting draws
     QPointF m_last_drag;

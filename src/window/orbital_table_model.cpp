@@ -1,0 +1,81 @@
+#include "window/orbital_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+using namespace Qt::StringLiterals;
+
+void OrbitalTableModel::set_levels(const OrbitalLevels &levels)
+{
+    beginResetModel();
+    m_levels = levels;
+    endResetModel();
+}
+
+int OrbitalTableModel::row_of(Spin spin, int index) const
+{
+    // α from the highest down, then β from the highest down.
+    if (spin == Spin::alpha)
+        return int(m_levels.alpha.size()) - 1 - index;
+    return int(m_levels.alpha.size() + m_levels.beta.size()) - 1 - index;
+}
+
+std::pair<Spin, int> OrbitalTableModel::level_at(int row) const
+{
+    const int alpha = int(m_levels.alpha.size());
+    if (row < alpha)
+        return {Spin::alpha, alpha - 1 - row};
+    return {Spin::beta, alpha + int(m_levels.beta.size()) - 1 - row};
+}
+
+int OrbitalTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_levels.alpha.size() + m_levels.beta.size());
+}
+
+int OrbitalTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant OrbitalTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto [spin, at] = level_at(index.row());
+    const OrbitalLevel &level = m_levels.of(spin)[at];
+    if (role == Qt::ForegroundRole && !level.occupied())
+        return QBrush(QColor(110, 110, 120));
+    if (role == Qt::TextAlignmentRole && index.column() != NameColumn)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case NameColumn:
+        return level.name;
+    case SpinColumn:
+        return !m_levels.open_shell() ? QString() : spin == Spin::alpha ? u"α"_s : u"β"_s;
+    case EnergyColumn:
+        return QString::number(level.energy_ev, 'f', 4).replace(u'-', QChar(0x2212));
+    case OccupationColumn:
+        return QString::number(level.occupation, 'f', 4);
+    }
+    return {};
+}
+
+QVariant OrbitalTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return u"轨道"_s;
+    case SpinColumn:
+        return u"自旋"_s;
+    case EnergyColumn:
+        return u"能量 (eV)"_s;
+    case OccupationColumn:
+        return u"占据数"_s;
+    }
+    return {};
+}
