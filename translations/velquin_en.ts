@@ -2231,7 +2231,7 @@ ERROR: format conversion failed: </translation>
     </message>
     <message>
         <source>收敛标准(opt&amp;ohess):</source>
-        <translation>Opt. convergence:</translation>
+        <translation>Convergence:</translation>
     </message>
     <message>
         <source>输出Molden文件</source>
@@ -2243,7 +2243,7 @@ ERROR: format conversion failed: </translation>
     </message>
     <message>
         <source>自定义参数:</source>
-        <translation>Custom arguments:</translation>
+        <translation>Extra options:</translation>
     </message>
     <message>
         <source>红外光谱</source>
@@ -2758,6 +2758,64 @@ The files on disk are not deleted.</numerusform>
             <numerusform>%n imaginary frequency (%1 cm⁻¹): the structure is not a minimum.</numerusform>
             <numerusform>%n imaginary frequencies (lowest %1 cm⁻¹): the structure is not a minimum.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>轨道能级图</source>
+        <translation>Orbital energy levels</translation>
+    </message>
+    <message>
+        <source>勾选“输出Molden文件”再计算，这里显示轨道能级图、轨道能量和所选轨道的形状（HOMO、LUMO 等）。</source>
+        <translation>Check &quot;Write Molden file&quot; and compute: the orbital energy levels, the orbital energies and the shape of the chosen orbital (HOMO, LUMO, …) are shown here.</translation>
+    </message>
+    <message>
+        <source>保存立方体文件…</source>
+        <translation>Save cube file…</translation>
+    </message>
+    <message>
+        <source>轨道</source>
+        <translation>Orbitals</translation>
+    </message>
+    <message>
+        <source>轨道结构</source>
+        <translation>Orbital structure</translation>
+    </message>
+    <message>
+        <source>等值面 (a.u.)</source>
+        <translation>Isovalue</translation>
+    </message>
+    <message>
+        <source>无法读取 molden.input：%1</source>
+        <translation>Cannot read molden.input: %1</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 的格点… %2 %</source>
+        <translation>Computing the grid of %1… %2 %</translation>
+    </message>
+    <message>
+        <source>正在读取 molden.input…</source>
+        <translation>Reading molden.input…</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 的格点…</source>
+        <translation>Computing the grid of %1…</translation>
+    </message>
+    <message>
+        <source>%1（%2 eV）：蓝色为正，橙色为负
+等值面 ±%3 a.u.；格点间距 %4 Å，分子外留 %5 Å</source>
+        <translation>%1 (%2 eV): blue positive, orange negative
+isovalue ±%3 a.u.; grid spacing %4 Å, margin %5 Å around the molecule</translation>
+    </message>
+    <message>
+        <source>自旋</source>
+        <translation>Spin</translation>
+    </message>
+    <message>
+        <source>能量 (eV)</source>
+        <translation>Energy (eV)</translation>
+    </message>
+    <message>
+        <source>占据数</source>
+        <translation>Occupation</translation>
     </message>
 </context>
 </TS>
