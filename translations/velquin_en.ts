@@ -1571,7 +1571,7 @@ Boltzmann-weighted mean energy: %1 Eh</translation>
     </message>
     <message>
         <source>作业仍在集群上运行</source>
-        <translation>Job still running on the cluster</translation>
+        <translation>Job still on the cluster</translation>
     </message>
     <message>
         <source>选择文件</source>
@@ -1923,7 +1923,7 @@ These files changed or were deleted after this run, so they are no longer its re
     </message>
     <message>
         <source>构象搜索…</source>
-        <translation>Conformer search…</translation>
+        <translation>Conformers…</translation>
     </message>
     <message>
         <source>等待任务...</source>
@@ -2033,7 +2033,7 @@ These files changed or were deleted after this run, so they are no longer its re
     </message>
     <message>
         <source>正在转换文件格式...</source>
-        <translation>Converting the file format...</translation>
+        <translation>Converting to XYZ...</translation>
     </message>
     <message>
         <source>文件格式转换成功: </source>
@@ -2471,7 +2471,7 @@ Calculation finished!
     </message>
     <message>
         <source>Slurm：作业%1（%2）</source>
-        <translation>Slurm: job %1 (%2)</translation>
+        <translation>Slurm: %1 (%2)</translation>
     </message>
     <message>
         <source>xtb 没有启动：作业的 shell 找不到 xtb 命令（退出码 127）；请在集群配置的“运行 xtb 之前的命令”里让 xtb 可用，例如 module load xtb</source>
@@ -2816,6 +2816,11 @@ isovalue ±%3 a.u.; grid spacing %4 Å, margin %5 Å around the molecule</transl
     <message>
         <source>占据数</source>
         <translation>Occupation</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <comment>a run&apos;s outcome</comment>
+        <translation>Result</translation>
     </message>
 </context>
 </TS>

@@ -13,17 +13,19 @@ RunVerdict RunVerdict::stopped()
 
 QString scheduler_state_words(const QString &state)
 {
-    static const QHash<QString, QString> words{
-        {u"TIMEOUT"_s, Tr::tr("超出时间限制")},
-        {u"CANCELLED"_s, Tr::tr("已取消")},
-        {u"NODE_FAIL"_s, Tr::tr("节点故障")},
-        {u"OUT_OF_MEMORY"_s, Tr::tr("内存不足")},
-        {u"FAILED"_s, Tr::tr("退出码不为零")},
-        {u"PREEMPTED"_s, Tr::tr("被抢占")},
-        {u"BOOT_FAIL"_s, Tr::tr("节点启动失败")},
-        {u"DEADLINE"_s, Tr::tr("超过截止时间")},
+    // The sources only: each is translated when asked for, in the language then in use.
+    static const QHash<QString, const char *> words{
+        {u"TIMEOUT"_s, QT_TRANSLATE_NOOP("Velquin", "超出时间限制")},
+        {u"CANCELLED"_s, QT_TRANSLATE_NOOP("Velquin", "已取消")},
+        {u"NODE_FAIL"_s, QT_TRANSLATE_NOOP("Velquin", "节点故障")},
+        {u"OUT_OF_MEMORY"_s, QT_TRANSLATE_NOOP("Velquin", "内存不足")},
+        {u"FAILED"_s, QT_TRANSLATE_NOOP("Velquin", "退出码不为零")},
+        {u"PREEMPTED"_s, QT_TRANSLATE_NOOP("Velquin", "被抢占")},
+        {u"BOOT_FAIL"_s, QT_TRANSLATE_NOOP("Velquin", "节点启动失败")},
+        {u"DEADLINE"_s, QT_TRANSLATE_NOOP("Velquin", "超过截止时间")},
     };
-    return words.value(state);
+    const char *source = words.value(state);
+    return source ? Tr::tr(source) : QString();
 }
 
 RunVerdict run_verdict(const RunEnd &end, const XtbResult &result)

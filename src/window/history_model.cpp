@@ -129,7 +129,7 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 QStringList HistoryModel::headers() const
 {
     return {Tr::tr("时间"), Tr::tr("分子"), Tr::tr("方法"), Tr::tr("任务"), Tr::tr("溶剂"),
-        Tr::tr("结果"), Tr::tr("能量 (Eh)"), Tr::tr("耗时"), Tr::tr("位置")};
+        Tr::tr("结果", "a run's outcome"), Tr::tr("能量 (Eh)"), Tr::tr("耗时"), Tr::tr("位置")};
 }
 
 bool HistoryModel::canFetchMore(const QModelIndex &parent) const

@@ -156,12 +156,20 @@ QStringList cut_off_widgets(QWidget *root)
 }
 
 // Every sentence the pane, the status and the boxes get from the session's notes, the verdicts,
-// the export and the history, for each kind of each.
-QStringList english_sentences()
+// the export and the history, for each kind of each; the run bar's status texts also apart.
+struct Sentences
 {
     QStringList texts;
+    QStringList statuses;
+};
+
+Sentences sentences()
+{
+    QStringList texts;
+    QStringList statuses;
     const auto add_note = [&](const NoteWords &words) {
-        texts << words.pane << words.status;
+        texts << words.pane;
+        statuses << words.status;
         if (words.box)
             texts << words.box->title << words.box->text;
     };
@@ -188,7 +196,8 @@ QStringList english_sentences()
         result.warnings << XtbWarning{XtbWarning::Kind(kind), u"x"_s};
     const auto add_verdict = [&](const RunVerdict &verdict) {
         const VerdictWords words = verdict_words(verdict, result);
-        texts << words.headline << words.notes << words.pane << words.status << words.export_note;
+        texts << words.headline << words.notes << words.pane << words.export_note;
+        statuses << words.status;
     };
     for (int outcome = 0; outcome <= int(RunVerdict::Outcome::OutOfReach); ++outcome)
         add_verdict({RunVerdict::Outcome(outcome), {RunEnd::Kind::Exited, 1}});
@@ -203,7 +212,9 @@ QStringList english_sentences()
         texts << outcome_words(RunOutcome(outcome));
     for (int state = 0; state <= int(BatchEntry::State::Stopped); ++state)
         texts << batch_state_words(BatchEntry::State(state));
-    return texts;
+    statuses.removeAll(QString());
+    statuses.removeDuplicates();
+    return {texts + statuses, statuses};
 }
 
 } // namespace
@@ -301,8 +312,17 @@ private slots:
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
             }
         }
-        window.widget<RunBar>("run_bar")->show_state(RunState::Running);
+        auto *bar = window.widget<RunBar>("run_bar");
+        bar->show_state(RunState::Running);
         QCOMPARE(run->text(), texts[1]);
+        // The run bar's status never widens the window or loses its end.
+        for (const QString &status : sentences().statuses) {
+            bar->set_status(status);
+            QTest::qWait(10);
+            QVERIFY2(window.root.size() == QSize(900, 700), qPrintable(status));
+            const QStringList cut = cut_off_widgets(&window.root);
+            QVERIFY2(cut.isEmpty(), qPrintable(status + u": "_s + cut.join(u'\n')));
+        }
     }
 
     // Every window and dialog, and the results of a run, without a Chinese character in
@@ -324,7 +344,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             found << cut_off_widgets(dialog);
         }
-        for (const QString &text : english_sentences()) {
+        for (const QString &text : sentences().texts) {
             if (has_chinese(text))
                 found << text;
         }
