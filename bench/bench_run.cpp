@@ -4,19 +4,20 @@
 // to a flood, how long the chart holds the window up, what the window adds to a real xtb run,
 // the memory a long MD trajectory takes and how fast its frames are scrubbed through, and how
 // fast a cluster job's files come back through ssh while the window stays free, and what the
-// window adds to a batch of small molecules run here, and how the conformer ranking's cost grows
-// with the ensemble.
+// window adds to a batch of small molecules run here, how the conformer ranking's cost grows
+// with the ensemble, and how an orbital's grid grows with the molecule.
 // Prints one figure a line; the targets are guides, nothing here fails on a slow figure. Every
 // ratio is the median of interleaved pairs, with the spread of the pairs' ratios.
 //
 // Names given on the command line (structure, streaming, parser, reader, chart, real, history,
-// trajectory, fetch, batch, conformers) measure those figures only.
+// trajectory, fetch, batch, conformers, orbitals) measure those figures only.
 #include "batch_bench.h"
 #include "conformer_bench.h"
 #include "fake_lines.h"
 #include "fake_optimisation.h"
 #include "fetch_bench.h"
 #include "history_bench.h"
+#include "orbital_bench.h"
 #include "parser_bench.h"
 #include "reader_bench.h"
 #include "real_run_bench.h"
@@ -57,6 +58,7 @@ constexpr int ranked_many = 1000;
 constexpr int ranked_few = 100;
 constexpr int ranked_atoms = 50;
 constexpr int ranking_pairs = 11;
+constexpr int orbital_pairs = 9;
 
 const QString caffeine = QStringLiteral(BENCH_FIXTURES) + u"/caffeine.xyz"_s;
 
@@ -307,6 +309,37 @@ int main(int argc, char *argv[])
             << " kept; linear growth is 10, all pairs 100: each conformer is compared only with "
                "those within the energy threshold of its energy, here about threshold / window "
                "= 1/120 of all pairs)\n";
+        out.flush();
+    }
+
+    if (wanted(u"orbitals"_s)) {
+        QString failure;
+        const std::optional<MoldenFile> alkane = bench_molden(QString(32, u'C'), failure);
+        const std::optional<OrbitalGridBench> orbital
+            = alkane ? bench_orbital_grid(orbital_pairs, *alkane, failure) : std::nullopt;
+        if (!orbital) {
+            out << "orbital grid: " << failure << '\n';
+            return 1;
+        }
+        const double points = double(orbital->many_points) / double(orbital->few_points);
+        out << "orbital grid: " << describe(orbital->ratio, 2) << " the HOMO at 0.2 Å of C32H66, "
+            << orbital->many_atoms << " atoms, " << orbital->many_points << " points "
+            << fixed(orbital->ratio.with_ms, 0) << " ms / of propane, " << orbital->few_atoms
+            << " atoms, " << orbital->few_points << " points "
+            << fixed(orbital->ratio.without_ms, 1) << " ms; " << fixed(points, 2)
+            << " times the points, so " << fixed(orbital->ratio.median / points, 2)
+            << " times the cost a point for "
+            << fixed(double(orbital->many_atoms) / orbital->few_atoms, 1)
+            << " times the atoms (each point sees only the shells that reach it); its two "
+               "surfaces at ±0.05 in "
+            << fixed(orbital->surface_ms, 0) << " ms, " << orbital->surface_triangles
+            << " triangles\n";
+        const IsosurfaceFrameResult surface = bench_isosurface_frame(structure_frames, *alkane);
+        out << "isosurface frame: " << fixed(surface.frame.with_ms, 1)
+            << " ms (target under 16 ms), " << describe(surface.frame, 2) << " times "
+            << surface.atoms << " flat circles (" << fixed(surface.frame.without_ms, 1)
+            << " ms); C32H66 with its HOMO's " << surface.triangles
+            << " triangles at ±0.05 a.u.; frames turned while painted\n";
         out.flush();
     }
 

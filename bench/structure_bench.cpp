@@ -1,6 +1,8 @@
 #include "structure_bench.h"
 
 #include "chem/bonds.h"
+#include "orbitals/marching_cubes.h"
+#include "orbitals/molden_file.h"
 #include "median.h"
 #include "support/scripted_dialogs.h"
 #include "window/structure_view.h"
@@ -43,6 +45,31 @@ double time_ms(const std::function<void()> &work)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Frames of `view` turned while painted, each beside the baseline: its atoms as plain circles,
+// so that both see the same load on the machine. Painting cannot fail.
+PairedRatio rotated_frames(int frames, StructureView &view, int atoms)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    return *measure_pairs(
+        frames,
+        [&] {
+            view.rotate_by_drag({4, 1.5});
+            return time_ms([&] { view.render(&image); });
+        },
+        [&] {
+            return time_ms([&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::gray);
+                for (int atom = 0; atom < atoms; ++atom)
+                    painter.drawEllipse(view.atom_on_screen(atom), 6, 6);
+            });
+        });
+}
+
 } // namespace
 
 StructureFrameResult bench_structure_frame(int frames)
@@ -62,26 +89,26 @@ StructureFrameResult bench_structure_frame(int frames)
     StructureView view(dialogs);
     view.resize(view_size);
     view.set_molecule(box);
-    QImage image(view_size, QImage::Format_ARGB32_Premultiplied);
-    view.render(&image);
-    // Each frame is timed beside the baseline, the same number of plain circles where the view
-    // draws its atoms, so that both see the same load on the machine. Painting cannot fail.
-    result.frame = *measure_pairs(
-        frames,
-        [&] {
-            view.rotate_by_drag({4, 1.5});
-            return time_ms([&] { view.render(&image); });
-        },
-        [&] {
-            return time_ms([&] {
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(Qt::gray);
-                for (int atom = 0; atom < result.atoms; ++atom)
-                    painter.drawEllipse(view.atom_on_screen(atom), 6, 6);
-            });
-        });
+    result.frame = rotated_frames(frames, view, result.atoms);
+    return result;
+}
+
+IsosurfaceFrameResult bench_isosurface_frame(int frames, const MoldenFile &file)
+{
+    const std::atomic_bool never = false;
+    const QList<ScalarGrid> grids = *orbitals_on_grid(orbital_basis(file),
+        {file.orbitals[highest_occupied(file.orbitals)].coefficients},
+        box_around(file.atoms, default_margin_angstrom, default_spacing_angstrom), never, {});
+    const QList<SurfaceLayer> surfaces{{isosurface(grids.first(), 0.05f), Qt::blue},
+        {isosurface(grids.first(), -0.05f), Qt::red}};
+    ScriptedDialogs dialogs;
+    StructureView view(dialogs);
+    view.resize(view_size);
+    view.set_molecule(molecule_of(file));
+    view.set_surfaces(surfaces);
+    IsosurfaceFrameResult result;
+    result.atoms = int(file.atoms.size());
+    result.triangles = surfaces[0].surface.triangles.size() + surfaces[1].surface.triangles.size();
+    result.frame = rotated_frames(frames, view, result.atoms);
     return result;
 }

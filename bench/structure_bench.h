@@ -15,3 +15,16 @@ struct StructureFrameResult
 };
 
 StructureFrameResult bench_structure_frame(int frames);
+
+struct MoldenFile;
+
+// One frame of a molecule with its HOMO's two surfaces at ±0.05 a.u. (0.2 Å grid) being
+// rotated in the structure view, offscreen, against its atoms drawn as flat circles.
+struct IsosurfaceFrameResult
+{
+    PairedRatio frame;
+    int atoms = 0;
+    qsizetype triangles = 0;
+};
+
+IsosurfaceFrameResult bench_isosurface_frame(int frames, const MoldenFile &file);

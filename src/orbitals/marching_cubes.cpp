@@ -1,6 +1,6 @@
 #include "orbitals/marching_cubes.h"
 
-#include "orbitals/bohr.h"
+#include "orbitals/atomic_units.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 
 #include "chem/elements.h"
 #include "chem/text_lines.h"
-#include "orbitals/bohr.h"
+#include "orbitals/atomic_units.h"
 #include "tools/tr.h"
 
 #include <QFile>
@@ -125,13 +125,13 @@ private:
                 continue;
             if (fields.size() != 6)
                 return refuse_line();
-            const std::optional<int> z = whole_number(fields[2]);
+            const std::optional<int> number = whole_number(fields[2]);
             const std::optional<double> x = fortran_number(fields[3]),
                                         y = fortran_number(fields[4]),
-                                        w = fortran_number(fields[5]);
-            if (!z || !element(*z) || !x || !y || !w)
+                                        z = fortran_number(fields[5]);
+            if (!number || !element(*number) || !x || !y || !z)
                 return refuse_line();
-            m_file.atoms.append(MoldenAtom{*z, {*x * to_bohr, *y * to_bohr, *w * to_bohr}});
+            m_file.atoms.append(MoldenAtom{*number, {*x * to_bohr, *y * to_bohr, *z * to_bohr}});
         }
         return true;
     }
@@ -299,6 +299,18 @@ int function_count(const QList<MoldenShell> &shells)
     for (const MoldenShell &shell : shells)
         count += cartesian_count(shell.l);
     return count;
+}
+
+qsizetype highest_occupied(const QList<MoldenOrbital> &orbitals, Spin spin)
+{
+    qsizetype found = -1;
+    for (qsizetype index = 0; index < orbitals.size(); ++index) {
+        const MoldenOrbital &orbital = orbitals[index];
+        if (orbital.spin == spin && orbital.occupation > 0
+            && (found < 0 || orbital.energy_hartree > orbitals[found].energy_hartree))
+            found = index;
+    }
+    return found;
 }
 
 MoldenRead parse_molden(const QByteArray &bytes)

@@ -57,6 +57,9 @@ int cartesian_count(int l);
 // The number of basis functions of the shells, which every orbital has a coefficient for.
 int function_count(const QList<MoldenShell> &shells);
 
+// The index of the highest occupied orbital of the spin; -1 when none is occupied.
+qsizetype highest_occupied(const QList<MoldenOrbital> &orbitals, Spin spin = Spin::alpha);
+
 // Reads the text of a Molden file: its sections in any order, unknown sections skipped. Reads
 // s, p and Cartesian d shells only (xtb writes no others); spherical d ([5D]) is refused.
 MoldenRead parse_molden(const QByteArray &bytes);

@@ -138,12 +138,13 @@ std::vector<double> basis_overlap(const OrbitalBasis &basis)
     return overlap;
 }
 
-double orbital_self_overlap(const std::vector<double> &overlap, const QList<double> &coefficients)
+double orbital_overlap(
+    const std::vector<double> &overlap, const QList<double> &a, const QList<double> &b)
 {
-    const qsizetype n = coefficients.size();
+    const qsizetype n = a.size();
     double sum = 0;
     for (qsizetype i = 0; i < n; ++i)
         for (qsizetype j = 0; j < n; ++j)
-            sum += coefficients[i] * overlap[std::size_t(i * n + j)] * coefficients[j];
+            sum += a[i] * overlap[std::size_t(i * n + j)] * b[j];
     return sum;
 }

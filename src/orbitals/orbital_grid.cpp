@@ -1,9 +1,11 @@
 #include "orbitals/orbital_grid.h"
 
-#include "orbitals/bohr.h"
+#include "orbitals/atomic_units.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -22,10 +24,10 @@ class GridKernel
 {
 public:
     GridKernel(const OrbitalBasis &basis, const QList<QList<double>> &coefficients,
-        const GridBox &box, QList<ScalarGrid> &grids)
+        const GridBox &box, const std::vector<float *> &outputs)
         : m_basis(basis)
         , m_box(box)
-        , m_grids(grids)
+        , m_outputs(outputs)
         , m_orbitals(int(coefficients.size()))
     {
         // The norms folded into each orbital's coefficients, function by function.
@@ -64,7 +66,7 @@ public:
                         (qsizetype(first[0] + i) * m_box.counts[1] + first[1] + j) * m_box.counts[2]
                         + first[2] + k);
                     for (int o = 0; o < m_orbitals; ++o)
-                        m_grids[o].values[index] = float(m_sums[point * m_orbitals + o]);
+                        m_outputs[o][index] = float(m_sums[point * m_orbitals + o]);
                 }
     }
 
@@ -140,7 +142,7 @@ private:
 
     const OrbitalBasis &m_basis;
     const GridBox &m_box;
-    QList<ScalarGrid> &m_grids;
+    const std::vector<float *> &m_outputs; // the values of each orbital's grid
     const int m_orbitals;
     std::vector<double> m_weights; // [function][orbital]
     std::vector<double> m_sums; // [point of the block][orbital]
@@ -183,29 +185,54 @@ std::optional<QList<ScalarGrid>> orbitals_on_grid(const OrbitalBasis &basis,
     const GridProgress &progress)
 {
     QList<ScalarGrid> grids(coefficients.size());
-    for (ScalarGrid &grid : grids)
+    // The threads write their points through these, never through the shared list.
+    std::vector<float *> outputs;
+    for (ScalarGrid &grid : grids) {
         grid = {box, std::vector<float>(std::size_t(box.point_count()))};
+        outputs.push_back(grid.values.data());
+    }
     const int slabs = block_count(box.counts[0]);
-    std::atomic_int next_slab = 0, slabs_done = 0;
-    // The calling thread works as well and alone tells the progress, so the caller hears it on
-    // its own thread.
-    const auto work = [&](bool telling) {
-        GridKernel kernel(basis, coefficients, box, grids);
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(slabs, 1));
+    std::atomic_int next_slab = 0;
+    // Guarded by the mutex: the workers count what they finish, and the calling thread waits
+    // for it and tells the progress, so the caller hears it on its own thread.
+    std::mutex mutex;
+    std::condition_variable finished_one;
+    int slabs_done = 0, workers_done = 0;
+    const auto work = [&] {
+        GridKernel kernel(basis, coefficients, box, outputs);
         for (int slab = next_slab++; slab < slabs && !stopped; slab = next_slab++) {
-            for (int by = 0; by < block_count(box.counts[1]) && !stopped; ++by)
-                for (int bz = 0; bz < block_count(box.counts[2]); ++bz)
+            bool whole = true;
+            for (int by = 0; by < block_count(box.counts[1]) && whole; ++by) {
+                whole = !stopped;
+                for (int bz = 0; bz < block_count(box.counts[2]) && whole; ++bz)
                     kernel.evaluate_block(slab, by, bz);
-            ++slabs_done;
-            if (telling && progress)
-                progress(double(slabs_done) / slabs);
+            }
+            const std::lock_guard lock(mutex);
+            slabs_done += whole;
+            finished_one.notify_one();
         }
+        const std::lock_guard lock(mutex);
+        ++workers_done;
+        finished_one.notify_one();
     };
-    const int helpers
-        = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(slabs, 1)) - 1;
     std::vector<std::thread> threads;
-    for (int helper = 0; helper < helpers; ++helper)
-        threads.emplace_back(work, false);
-    work(true);
+    for (int worker = 0; worker < workers; ++worker)
+        threads.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        for (int told = 0; workers_done < workers;) {
+            finished_one.wait(lock, [&] { return slabs_done > told || workers_done == workers; });
+            if (slabs_done == told)
+                continue;
+            told = slabs_done;
+            if (progress && told < slabs) {
+                lock.unlock();
+                progress(double(told) / slabs);
+                lock.lock();
+            }
+        }
+    }
     for (std::thread &thread : threads)
         thread.join();
     if (slabs_done < slabs)

@@ -58,7 +58,8 @@ using GridProgress = std::function<void(double share)>;
 // MoldenOrbital has them) at every point of the box, one grid per orbital. Each point sees only
 // the shells whose cut-off radius reaches its part of the box, so the cost grows with the atoms
 // near each point. The box is split into slabs shared by as many threads as the machine has
-// cores; empty when `stopped` became true before the end.
+// cores, while the calling thread waits and tells the progress after each slab. Empty when
+// `stopped` became true before the end.
 std::optional<QList<ScalarGrid>> orbitals_on_grid(const OrbitalBasis &basis,
     const QList<QList<double>> &coefficients, const GridBox &box, const std::atomic_bool &stopped,
     const GridProgress &progress);

@@ -42,7 +42,6 @@ public:
 
     // The grid of the orbital last computed; null before one is.
     const ScalarGrid *grid() const { return m_grid.get(); }
-    int grid_orbital() const { return m_grid_orbital; }
     const MoldenFile *file() const { return m_file.get(); }
 
 signals:

@@ -1,6 +1,8 @@
 #include "window/orbital_panel.h"
 
+#include "orbitals/cube_file.h"
 #include "tools/tr.h"
+#include "window/dialogs.h"
 #include "window/form_widgets.h"
 #include "window/orbital_diagram.h"
 #include "window/orbital_table_model.h"
@@ -108,6 +110,7 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
         const auto [spin, index] = m_model->level_at(rows.first().row());
         choose(spin, index);
     });
+    connect(m_save_cube, &QPushButton::clicked, this, &OrbitalPanel::save_cube);
     connect(m_isovalue, &QDoubleSpinBox::valueChanged, &m_computation,
         &OrbitalComputation::set_isovalue);
     connect(&m_computation, &OrbitalComputation::loaded, this, &OrbitalPanel::show_levels);
@@ -191,6 +194,25 @@ void OrbitalPanel::show_surfaces(const OrbitalSurfaces &surfaces)
     m_view->set_surfaces({{surfaces.positive, positive_lobe}, {surfaces.negative, negative_lobe}});
     m_save_cube->setEnabled(true);
     m_status->setText(surface_caption());
+}
+
+void OrbitalPanel::save_cube()
+{
+    const ScalarGrid *grid = m_computation.grid();
+    if (!grid)
+        return;
+    const QString path = m_dialogs.save_file(u"保存立方体文件"_s,
+        {u"Gaussian 立方体文件 (*.cube *.cub)"_s, u"所有文件 (*.*)"_s}, u"cube"_s);
+    if (path.isEmpty())
+        return;
+    const OrbitalLevel &level = m_levels.of(m_spin)[m_chosen];
+    const QString error = write_cube(path, *grid, m_computation.file()->atoms,
+        // Other programs read the comment lines as plain ASCII.
+        u"Velquin: %1 (%2 eV)"_s.arg(QString(level.name).replace(QChar(0x2212), u'-'))
+            .arg(level.energy_ev, 0, 'f', 4),
+        u"molecular orbital %1 of molden.input"_s.arg(level.orbital + 1));
+    if (!error.isEmpty())
+        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"保存立方体文件失败：\n"_s + error);
 }
 
 QString OrbitalPanel::surface_caption() const

@@ -35,6 +35,8 @@ private:
     void show_levels(const OrbitalLevels &levels, const Molecule &molecule);
     void show_surfaces(const OrbitalSurfaces &surfaces);
     void show_note(const QString &text);
+    // Asks where, and writes the grid of the orbital shown as a cube file.
+    void save_cube();
     // The line under the view about what it shows.
     QString surface_caption() const;
 

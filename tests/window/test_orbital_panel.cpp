@@ -3,6 +3,7 @@
 // action while a grid is being computed.
 #include "chem/principal_axes.h"
 #include "orbitals/orbital_levels.h"
+#include "support/files.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/scripted_dialogs.h"
@@ -170,6 +171,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page.status().contains(u"±0.100 a.u."_s), orbital_wait_ms);
         QVERIFY(page.surfaces()[0].surface.vertices.size() < vertices);
         QVERIFY(page.status().contains(u"格点间距 0.2 Å"_s));
+
+        // The grid shown, as a cube file; a place that cannot be written says so.
+        QTemporaryDir folder;
+        const QString cube = folder.filePath(u"homo-1.cube"_s);
+        page.dialogs.file_answers << cube << folder.filePath(u"missing/x.cube"_s);
+        auto *save = page.widget<QPushButton>("save_cube_button");
+        QVERIFY(save->isEnabled());
+        save->click();
+        const QList<QByteArray> lines = read_all(cube).split('\n');
+        QCOMPARE(lines.value(0), "Velquin: HOMO-1 (-11.7857 eV)"_ba);
+        QCOMPARE(lines.value(2).simplified().split(' ').value(0), "6"_ba); // the atoms
+        QVERIFY(page.dialogs.boxes.isEmpty());
+        save->click();
+        QCOMPARE(page.dialogs.boxes.size(), 1);
+        QVERIFY(page.dialogs.boxes[0].text.startsWith(u"保存立方体文件失败："_s));
     }
 
     void says_why_there_is_nothing_data()

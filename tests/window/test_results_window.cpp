@@ -1,6 +1,7 @@
 // The "结果" tab of the real window after runs of the real xtb: what it shows is what xtb
 // wrote in this run's folder, and nothing that an earlier run left there.
 #include "support/files.h"
+#include "support/printed_population.h"
 #include "support/recorded.h"
 #include "support/registered_test.h"
 #include "support/window_fixture.h"
@@ -9,6 +10,7 @@
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -150,6 +152,43 @@ private slots:
         QVERIFY(window.widget<QPushButton>("displaced_input_button")->isHidden());
         QCOMPARE(window.player()->frame_count(), 0);
         QCOMPARE(window.caption(), u"输入结构：water.xyz"_s);
+    }
+
+    // An earlier run's molden.input says nothing of this run; with "输出Molden文件" the page
+    // "轨道" opens on this run's HOMO, as xtb printed it. The charges on "结构" are this run's.
+    void orbitals_and_charges_are_this_run_s()
+    {
+        ResultsWindow window;
+        QVERIFY(QFile::copy(
+            recorded_path(u"orbitals/ethylene.molden"_s), window.in_run(u"molden.input"_s)));
+        window.select(u"water.xyz"_s);
+        window.run_to_end(u"sp"_s);
+        QVERIFY(window.widget<QLabel>("orbital_note")->text().contains(u"输出Molden文件"_s));
+        QCOMPARE(window.widget<QTableView>("orbital_table")->model()->rowCount(), 0);
+
+        window.widget<QCheckBox>("molden_check")->setChecked(true);
+        window.run_to_end(u"sp"_s);
+        QCOMPARE(window.status(), u"计算完成"_s);
+        auto *orbitals = window.widget<QTableView>("orbital_table");
+        QTRY_COMPARE(orbitals->model()->rowCount(), 6);
+        const QModelIndexList chosen = orbitals->selectionModel()->selectedRows();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().data().toString(), u"HOMO"_s);
+        static const QRegularExpression printed_homo(u"(-?\\d+\\.\\d+) \\(HOMO\\)"_s);
+        const QString homo_ev = printed_homo.match(window.pane()).captured(1);
+        QVERIFY(!homo_ev.isEmpty());
+        QCOMPARE(chosen.first().siblingAtColumn(2).data().toString().replace(QChar(0x2212), u'-'),
+            homo_ev);
+
+        window.combo("structure_labels")->setCurrentIndex(int(StructureLabels::Charges));
+        const PrintedPopulation printed = printed_population(window.pane());
+        const QList<QString> labels = window.view()->look().atom_labels;
+        QCOMPARE(labels.size(), 3);
+        for (int at = 0; at < 3; ++at) {
+            QVERIFY(std::abs(QString(labels[at]).replace(QChar(0x2212), u'-').toDouble()
+                        - printed.charges[at])
+                <= 0.0051);
+        }
     }
 
     void a_saddle_point_offers_its_displaced_structure_as_the_next_input()
