@@ -2822,5 +2822,23 @@ isovalue ±%3 a.u.; grid spacing %4 Å, margin %5 Å around the molecule</transl
         <comment>a run&apos;s outcome</comment>
         <translation>Result</translation>
     </message>
+    <message>
+        <source>写不了 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>保存立方体文件</source>
+        <translation>Save cube file</translation>
+    </message>
+    <message>
+        <source>Gaussian 立方体文件 (*.cube *.cub)</source>
+        <translation>Gaussian cube files (*.cube *.cub)</translation>
+    </message>
+    <message>
+        <source>保存立方体文件失败：
+</source>
+        <translation>Saving the cube file failed:
+</translation>
+    </message>
 </context>
 </TS>

@@ -201,8 +201,8 @@ void OrbitalPanel::save_cube()
     const ScalarGrid *grid = m_computation.grid();
     if (!grid)
         return;
-    const QString path = m_dialogs.save_file(u"保存立方体文件"_s,
-        {u"Gaussian 立方体文件 (*.cube *.cub)"_s, u"所有文件 (*.*)"_s}, u"cube"_s);
+    const QString path = m_dialogs.save_file(Tr::tr("保存立方体文件"),
+        {Tr::tr("Gaussian 立方体文件 (*.cube *.cub)"), Tr::tr("所有文件 (*.*)")}, u"cube"_s);
     if (path.isEmpty())
         return;
     const OrbitalLevel &level = m_levels.of(m_spin)[m_chosen];
@@ -212,7 +212,8 @@ void OrbitalPanel::save_cube()
             .arg(level.energy_ev, 0, 'f', 4),
         u"molecular orbital %1 of molden.input"_s.arg(level.orbital + 1));
     if (!error.isEmpty())
-        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"保存立方体文件失败：\n"_s + error);
+        m_dialogs.show_box(
+            Dialogs::Box::Error, u"ERROR"_s, Tr::tr("保存立方体文件失败：\n") + error);
 }
 
 QString OrbitalPanel::surface_caption() const
