@@ -12,6 +12,9 @@ packages=(
   # Qt Charts' CMake package needs Qt OpenGL's, which --no-install-recommends leaves out.
   qt6-charts-dev libqt6opengl6-dev
   libqt6svg6
+  # Velquin's English translation (lupdate, lrelease and their CMake package), and Qt's own
+  # Chinese dialog texts.
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # Qt SQL's SQLite driver, loaded at run time by the history of runs.
   libqt6sql6-sqlite
   libcpp-httplib-dev nlohmann-json3-dev

@@ -3,7 +3,11 @@
 // The drawing page: one molecule drawn in JSME is posted as SMILES to /export_smiles, and the
 // server's answer is shown below the editor.
 
-const texts = {
+// The page speaks the window's language: the window opens it with "?lang=en" in English, and
+// in Chinese, the source language, without a parameter.
+const english = new URLSearchParams(window.location.search).get("lang") === "en";
+
+const chineseTexts = {
   empty: "请先在画板上画出一个分子。",
   pieces: (count) =>
     `只能导出一个分子：画板上有 ${count} 个互不相连的部分，请删去多余的部分后再导出。`,
@@ -14,6 +18,40 @@ const texts = {
   badAnswer: (status) => `绘图服务的回答无法识别（HTTP ${status}）。`,
   noWeb: "此页面只在本机使用，不打开外部网站。",
 };
+
+const englishTexts = {
+  empty: "Draw a molecule on the canvas first.",
+  pieces: (count) =>
+    `Only one molecule can be exported: the drawing has ${count} unconnected parts. Delete the extra parts, then export again.`,
+  busy: "Generating the 3D structure...",
+  success: (path) => `Exported: ${path}\nVelquin selects this structure by itself.`,
+  failure: (message) => `Export failed: ${message}`,
+  unreachable: "Cannot reach the drawing server. Make sure Velquin is still running, then try again.",
+  badAnswer: (status) => `The drawing server's answer is not understood (HTTP ${status}).`,
+  noWeb: "This page works on this computer only and opens no outside web site.",
+};
+
+const texts = english ? englishTexts : chineseTexts;
+
+// The page's own words in English; the HTML holds the Chinese ones.
+function showEnglishPage() {
+  document.documentElement.lang = "en";
+  document.title = "Velquin: draw a molecule";
+  const words = {
+    heading: "Draw a molecule",
+    hint: 'Draw one molecule below, then press "Export to Velquin". Velquin selects the exported structure by itself.',
+    loading: "Loading the molecule editor...",
+    export_button: "Export to Velquin",
+    clear_button: "Clear canvas",
+  };
+  for (const [id, text] of Object.entries(words)) {
+    const element = document.getElementById(id);
+    if (element) element.textContent = text;
+  }
+  document.getElementById("editor").setAttribute("aria-label", "Molecule editor");
+}
+
+if (english) showEnglishPage();
 
 let editor = null;
 

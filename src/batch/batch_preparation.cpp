@@ -4,6 +4,7 @@
 #include "batch/conversion_queue.h"
 #include "batch/input_reading.h"
 #include "calc/input_file.h"
+#include "tools/tr.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ void BatchPreparation::prepare(const QStringList &given, quint64 generation)
     if (generation != m_generation)
         return;
     if (given.isEmpty()) {
-        emit ready({{}, {}, u"没有选择任何文件"_s});
+        emit ready({{}, {}, Tr::tr("没有选择任何文件")});
         return;
     }
     QStringList inputs;

@@ -4,6 +4,7 @@
 #include "calc/xtb_files.h"
 #include "chem/elements.h"
 #include "chem/xyz.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ QByteArray batch_structures_xyz(const QList<BatchEntry> &entries, QStringList &p
         QFile file(structure_file(entry));
         const XyzRead read = file.open(QIODevice::ReadOnly) ? read_xyz(file.readAll()) : XyzRead{};
         if (read.frames.isEmpty()) {
-            problems << u"%1：%2"_s.arg(
+            problems << Tr::tr("%1：%2").arg(
                 file.fileName(), read.error.isEmpty() ? file.errorString() : read.error);
             continue;
         }

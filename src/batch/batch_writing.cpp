@@ -2,6 +2,7 @@
 
 #include "batch/safe_name.h"
 #include "chem/elements.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,11 +53,11 @@ QString write_molecule(const BatchMolecule &entry, const Molecule &molecule)
 {
     // The batch folder is new: only the system can stop this one.
     if (const MadeFolder folder = make_folder(entry.folder); !folder.made)
-        return u"无法建立文件夹 %1：%2"_s.arg(native_path(entry.folder), folder.error);
+        return Tr::tr("无法建立文件夹 %1：%2").arg(native_path(entry.folder), folder.error);
     QFile file(entry.xyz_file);
     const QByteArray text = xyz_text(molecule, entry.name);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
-        return u"无法写入 %1：%2"_s.arg(native_path(entry.xyz_file), file.errorString());
+        return Tr::tr("无法写入 %1：%2").arg(native_path(entry.xyz_file), file.errorString());
     return {};
 }
 
@@ -80,7 +81,8 @@ BatchPlan write_batch(const QString &folder_path, const QList<InputMolecule> &mo
         if (folder.made) {
             plan.folder = candidate;
         } else if (!folder.taken) {
-            plan.failure = u"无法建立文件夹 %1：%2"_s.arg(native_path(candidate), folder.error);
+            plan.failure
+                = Tr::tr("无法建立文件夹 %1：%2").arg(native_path(candidate), folder.error);
             return plan;
         }
     }

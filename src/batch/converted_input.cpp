@@ -3,6 +3,7 @@
 #include "batch/molecule_gathering.h"
 #include "batch/obabel_output.h"
 #include "batch/structure_records.h"
+#include "tools/tr.h"
 
 #include <memory>
 
@@ -27,8 +28,8 @@ void read_each_record(const QList<StructureRecord> &records, const QString &form
                 if (!converted.started) {
                     gathering->fail(converted.reason);
                 } else if (converted.frames.isEmpty()) {
-                    gathering->put(
-                        index, {title, {}, u"obabel 无法转换这个分子：%1"_s.arg(converted.reason)});
+                    gathering->put(index,
+                        {title, {}, Tr::tr("obabel 无法转换这个分子：%1").arg(converted.reason)});
                 } else {
                     const XyzFrame &frame = converted.frames.first();
                     gathering->put(index, {title_name(frame.comment), frame.molecule, {}});
@@ -55,7 +56,8 @@ void read_converted_input(const QByteArray &bytes, const QString &format, const 
                 return;
             }
             if (converted.frames.isEmpty()) {
-                done({{}, u"obabel 读不出 %1 中的分子：%2"_s.arg(shown_path, converted.reason)});
+                done({{},
+                    Tr::tr("obabel 读不出 %1 中的分子：%2").arg(shown_path, converted.reason)});
                 return;
             }
             InputRead read;

@@ -5,6 +5,7 @@
 #include "batch/smiles_input.h"
 #include "calc/input_file.h"
 #include "chem/xyz.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ InputRead xyz_input(const QByteArray &bytes, const QString &shown_path)
 {
     const XyzRead read = read_xyz(bytes);
     if (!read.error.isEmpty())
-        return {{}, u"%1 读不出来：%2"_s.arg(shown_path, read.error)};
+        return {{}, Tr::tr("%1 读不出来：%2").arg(shown_path, read.error)};
     InputRead molecules;
     for (const XyzFrame &frame : read.frames)
         molecules.molecules.append({title_name(frame.comment), frame.molecule, {}});
@@ -32,11 +33,11 @@ InputRead with_one_usable(InputRead read, const QString &shown_path)
     if (!read.failure.isEmpty())
         return read;
     if (read.molecules.isEmpty()) {
-        read.failure = u"%1 中没有分子"_s.arg(shown_path);
+        read.failure = Tr::tr("%1 中没有分子").arg(shown_path);
     } else if (std::all_of(read.molecules.cbegin(), read.molecules.cend(),
                    [](const InputMolecule &molecule) { return !molecule.refusal.isEmpty(); })) {
-        read.failure = u"%1 中没有一个分子可以计算：%2"_s.arg(
-            shown_path, read.molecules.constFirst().refusal);
+        read.failure = Tr::tr("%1 中没有一个分子可以计算：%2")
+                           .arg(shown_path, read.molecules.constFirst().refusal);
     }
     return read;
 }
@@ -56,7 +57,7 @@ void read_input(const QString &path, ConversionQueue &queue, std::chrono::millis
     }
     const QByteArray bytes = file.readAll();
     if (bytes.trimmed().isEmpty()) {
-        checked({{}, u"%1 是空的"_s.arg(shown_path)});
+        checked({{}, Tr::tr("%1 是空的").arg(shown_path)});
         return;
     }
     const QString format = QFileInfo(path).suffix().toLower();

@@ -1,6 +1,7 @@
 #include "batch/obabel_output.h"
 
 #include "tools/obabel.h"
+#include "tools/tr.h"
 
 #include <QRegularExpression>
 
@@ -20,7 +21,7 @@ QString reason_in(const QString &error_output)
         if (!noise.match(text).hasMatch())
             kept.append(text);
     }
-    return kept.isEmpty() ? u"obabel 没有说明原因"_s : kept.join(u' ');
+    return kept.isEmpty() ? Tr::tr("obabel 没有说明原因") : kept.join(u' ');
 }
 
 } // namespace
@@ -30,13 +31,13 @@ ObabelXyz obabel_xyz(const ConversionEnd &end)
     const CapturedRun &run = end.run;
     if (end.timed_out) {
         const double seconds = double(end.timed_out->count()) / 1000.0;
-        return {{}, u"obabel 未能在 %1 秒内完成，已被终止"_s.arg(seconds)};
+        return {{}, Tr::tr("obabel 未能在 %1 秒内完成，已被终止").arg(seconds)};
     }
     if (!run.start_error.isEmpty())
-        return {{}, u"无法启动 obabel：%1"_s.arg(run.start_error), false};
+        return {{}, Tr::tr("无法启动 obabel：%1").arg(run.start_error), false};
     if (const auto failure = conversion_failure(run, run.standard_output.size())) {
         const QString reason = reason_in(*failure);
-        return {{}, run.crashed ? u"obabel 异常结束：%1"_s.arg(reason) : reason};
+        return {{}, run.crashed ? Tr::tr("obabel 异常结束：%1").arg(reason) : reason};
     }
     const XyzRead read = read_xyz(run.standard_output);
     return {read.frames, read.error};

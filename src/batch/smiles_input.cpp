@@ -3,6 +3,7 @@
 #include "batch/molecule_gathering.h"
 #include "batch/obabel_output.h"
 #include "batch/smiles_lines.h"
+#include "tools/tr.h"
 
 #include <memory>
 
@@ -35,8 +36,8 @@ void build_alone(qsizetype index, const SmilesLine &line, ConversionQueue &queue
             if (!converted.started) {
                 gathering->fail(converted.reason);
             } else if (converted.frames.isEmpty()) {
-                const QString refusal = u"obabel 无法从 SMILES “%1” 生成三维结构：%2"_s.arg(
-                    line.smiles, converted.reason);
+                const QString refusal = Tr::tr("obabel 无法从 SMILES “%1” 生成三维结构：%2")
+                                            .arg(line.smiles, converted.reason);
                 gathering->put(index, {line.name, {}, refusal});
             } else {
                 gathering->put(index, {line.name, converted.frames.first().molecule, {}});

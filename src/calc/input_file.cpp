@@ -1,5 +1,7 @@
 #include "calc/input_file.h"
 
+#include "tools/tr.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +26,11 @@ QString input_problem_words(InputProblem problem, const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     switch (problem) {
     case InputProblem::Missing:
-        return u"文件 %1 不存在"_s.arg(shown);
+        return Tr::tr("文件 %1 不存在").arg(shown);
     case InputProblem::NotAFile:
-        return u"%1 不是文件"_s.arg(shown);
+        return Tr::tr("%1 不是文件").arg(shown);
     case InputProblem::NotReadable:
-        return u"文件 %1 读不出来（没有读取权限）"_s.arg(shown);
+        return Tr::tr("文件 %1 读不出来（没有读取权限）").arg(shown);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "calc/md_input.h"
 
 #include "calc/xtb_files.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -44,14 +45,15 @@ QString unencodable_description(const QString &text)
                 ? QString()
                 : u" \u201C"_s + character.toString() + u"\u201D"_s;
             const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
-            return u"第%1行的字符%2 (U+%3) 无法用GBK编码"_s.arg(QString::number(line), shown, hex);
+            return Tr::tr("第%1行的字符%2 (U+%3) 无法用GBK编码")
+                .arg(QString::number(line), shown, hex);
         }
         if (text[i] == u'\n')
             ++line;
         if (pair)
             ++i;
     }
-    return u"无法用GBK编码"_s;
+    return Tr::tr("无法用GBK编码");
 }
 
 QString md_input_path(const QString &folder)
@@ -69,7 +71,7 @@ MdInputWrite write_md_input(const QString &folder, const QString &md_text)
 {
     MdInputWrite result{md_input_path(folder), {}};
     if (!QStringEncoder(gbk_name).isValid()) {
-        result.error = u"此系统不支持GBK编码"_s;
+        result.error = Tr::tr("此系统不支持GBK编码");
         return result;
     }
     QString text = md_text.trimmed();

@@ -3,6 +3,7 @@
 #include "calc/unstartable_run.h"
 #include "calc/xtb_environment.h"
 #include "calc/xtb_run.h"
+#include "tools/tr.h"
 
 #include <QStandardPaths>
 
@@ -20,5 +21,5 @@ CalculationRun *LocalRuns::create(
 
 CalculationRun *LocalRuns::take_up(const QString &job_folder, QObject *parent)
 {
-    return new UnstartableRun(u"找不到集群作业 "_s + job_folder, parent);
+    return new UnstartableRun(Tr::tr("找不到集群作业 ") + job_folder, parent);
 }

@@ -4,6 +4,7 @@
 #include "chem/g98.h"
 #include "chem/partial_charges.h"
 #include "chem/vibspectrum.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ Bytes read_bytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"无法读取："_s + file.errorString()};
+        return {{}, Tr::tr("无法读取：") + file.errorString()};
     return {file.readAll(), {}};
 }
 
@@ -56,7 +57,7 @@ public:
 
     void problem(const QString &name, const QString &error) const
     {
-        m_problems << name + u'：' + error;
+        m_problems << name + Tr::tr("：") + error;
     }
 
 private:

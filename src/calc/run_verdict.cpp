@@ -1,5 +1,7 @@
 #include "calc/run_verdict.h"
 
+#include "tools/tr.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -11,17 +13,19 @@ RunVerdict RunVerdict::stopped()
 
 QString scheduler_state_words(const QString &state)
 {
-    static const QHash<QString, QString> words{
-        {u"TIMEOUT"_s, u"超出时间限制"_s},
-        {u"CANCELLED"_s, u"已取消"_s},
-        {u"NODE_FAIL"_s, u"节点故障"_s},
-        {u"OUT_OF_MEMORY"_s, u"内存不足"_s},
-        {u"FAILED"_s, u"退出码不为零"_s},
-        {u"PREEMPTED"_s, u"被抢占"_s},
-        {u"BOOT_FAIL"_s, u"节点启动失败"_s},
-        {u"DEADLINE"_s, u"超过截止时间"_s},
+    // The sources only: each is translated when asked for, in the language then in use.
+    static const QHash<QString, const char *> words{
+        {u"TIMEOUT"_s, QT_TRANSLATE_NOOP("Velquin", "超出时间限制")},
+        {u"CANCELLED"_s, QT_TRANSLATE_NOOP("Velquin", "已取消")},
+        {u"NODE_FAIL"_s, QT_TRANSLATE_NOOP("Velquin", "节点故障")},
+        {u"OUT_OF_MEMORY"_s, QT_TRANSLATE_NOOP("Velquin", "内存不足")},
+        {u"FAILED"_s, QT_TRANSLATE_NOOP("Velquin", "退出码不为零")},
+        {u"PREEMPTED"_s, QT_TRANSLATE_NOOP("Velquin", "被抢占")},
+        {u"BOOT_FAIL"_s, QT_TRANSLATE_NOOP("Velquin", "节点启动失败")},
+        {u"DEADLINE"_s, QT_TRANSLATE_NOOP("Velquin", "超过截止时间")},
     };
-    return words.value(state);
+    const char *source = words.value(state);
+    return source ? Tr::tr(source) : QString();
 }
 
 RunVerdict run_verdict(const RunEnd &end, const XtbResult &result)

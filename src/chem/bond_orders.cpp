@@ -1,6 +1,7 @@
 #include "chem/bond_orders.h"
 
 #include "chem/text_lines.h"
+#include "tools/tr.h"
 
 #include <utility>
 
@@ -23,7 +24,8 @@ BondOrdersRead read_bond_orders(const QByteArray &bytes)
         }
         if (!ok[0] || !ok[1] || !ok[2] || pair.first < 0 || pair.second < 0
             || pair.first == pair.second) {
-            return {{}, u"第%1行读不出键级：“%2”"_s.arg(line_number(at), shown_line(lines[at]))};
+            return {
+                {}, Tr::tr("第%1行读不出键级：“%2”").arg(line_number(at), shown_line(lines[at]))};
         }
         if (pair.first > pair.second)
             std::swap(pair.first, pair.second);

@@ -2,6 +2,7 @@
 
 #include "chem/elements.h"
 #include "chem/text_lines.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,7 @@ public:
             }
         }
         if (m_read.modes.isEmpty())
-            return fail(u"文件里没有振动模式（“Frequencies --”）"_s);
+            return fail(Tr::tr("文件里没有振动模式（“Frequencies --”）"));
         return m_read;
     }
 
@@ -61,8 +62,10 @@ private:
     bool refuse_line()
     {
         if (m_at >= m_lines.size())
-            return refuse(u"文件不完整：第%1行后就结束了"_s.arg(line_number(m_lines.size() - 1)));
-        return refuse(u"第%1行读不出：“%2”"_s.arg(line_number(m_at), shown_line(m_lines[m_at])));
+            return refuse(
+                Tr::tr("文件不完整：第%1行后就结束了").arg(line_number(m_lines.size() - 1)));
+        return refuse(
+            Tr::tr("第%1行读不出：“%2”").arg(line_number(m_at), shown_line(m_lines[m_at])));
     }
 
     bool read_orientation()
@@ -70,7 +73,7 @@ private:
         while (m_at < m_lines.size() && !m_lines[m_at].contains("Standard orientation:"))
             ++m_at;
         if (m_at == m_lines.size())
-            return refuse(u"文件里没有结构（“Standard orientation:”）"_s);
+            return refuse(Tr::tr("文件里没有结构（“Standard orientation:”）"));
         // A rule, two heading lines and a rule, then one row per atom up to the closing rule.
         m_at += 5;
         for (; m_at < m_lines.size() && !m_lines[m_at].trimmed().startsWith("---"); ++m_at) {

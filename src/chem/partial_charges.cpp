@@ -1,6 +1,7 @@
 #include "chem/partial_charges.h"
 
 #include "chem/text_lines.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +16,10 @@ PartialChargesRead read_partial_charges(const QByteArray &bytes)
         bool ok = false;
         const double charge = line.toDouble(&ok);
         if (!ok)
-            return {{}, u"第%1行读不出电荷：“%2”"_s.arg(line_number(at), shown_line(line))};
+            return {{}, Tr::tr("第%1行读不出电荷：“%2”").arg(line_number(at), shown_line(line))};
         read.charges.append(charge);
     }
     if (read.charges.isEmpty())
-        return {{}, u"文件里没有电荷"_s};
+        return {{}, Tr::tr("文件里没有电荷")};
     return read;
 }

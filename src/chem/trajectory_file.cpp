@@ -1,5 +1,7 @@
 #include "chem/trajectory_file.h"
 
+#include "tools/tr.h"
+
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -24,13 +26,13 @@ void TrajectoryFile::append(const QList<XyzFrame> &frames)
 XyzRead TrajectoryFile::frame(int index) const
 {
     if (index < 0 || index >= frame_count())
-        return {{}, u"没有第 %1 帧"_s.arg(index + 1)};
+        return {{}, Tr::tr("没有第 %1 帧").arg(index + 1)};
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"无法读取 %1：%2"_s.arg(m_path, file.errorString())};
+        return {{}, Tr::tr("无法读取 %1：%2").arg(m_path, file.errorString())};
     const qint64 start = m_starts[index];
     const qint64 end = index + 1 < frame_count() ? m_starts[index + 1] : m_end;
-    const QString changed = u"%1 已被改写，读不出第 %2 帧"_s.arg(m_path).arg(index + 1);
+    const QString changed = Tr::tr("%1 已被改写，读不出第 %2 帧").arg(m_path).arg(index + 1);
     if (file.size() < m_end || !file.seek(start))
         return {{}, changed};
     XyzRead read = read_xyz(file.read(end - start));
@@ -45,7 +47,7 @@ IndexedTrajectory index_trajectory(const QString &path)
     IndexedTrajectory indexed{TrajectoryFile(path), {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        indexed.error = u"无法读取："_s + file.errorString();
+        indexed.error = Tr::tr("无法读取：") + file.errorString();
         return indexed;
     }
     TrajectoryStream stream;

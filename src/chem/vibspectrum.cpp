@@ -1,6 +1,7 @@
 #include "chem/vibspectrum.h"
 
 #include "chem/text_lines.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +13,7 @@ VibspectrumRead read_vibspectrum(const QByteArray &bytes)
     while (at < lines.size() && lines[at].trimmed() != "$vibrational spectrum")
         ++at;
     if (at == lines.size())
-        return fail(u"文件里没有“$vibrational spectrum”"_s);
+        return fail(Tr::tr("文件里没有“$vibrational spectrum”"));
     VibspectrumRead read;
     for (++at; at < lines.size(); ++at) {
         const QByteArrayView line = lines[at].trimmed();
@@ -20,7 +21,7 @@ VibspectrumRead read_vibspectrum(const QByteArray &bytes)
             continue;
         if (line.startsWith('$')) {
             if (read.rows.isEmpty())
-                return fail(u"第%1行之前没有振动模式"_s.arg(line_number(at)));
+                return fail(Tr::tr("第%1行之前没有振动模式").arg(line_number(at)));
             // Three rows are a single atom, which only moves as a whole; xtb lists its three
             // translations like vibrations, and its output counts no frequency.
             if (read.rows.size() == 3) {
@@ -42,8 +43,9 @@ VibspectrumRead read_vibspectrum(const QByteArray &bytes)
             row.is_vibration = fields[3 + shift] != "-";
         }
         if (!ok[0] || !ok[1] || !ok[2] || row.mode != read.rows.size() + 1)
-            return fail(u"第%1行读不出振动模式：“%2”"_s.arg(line_number(at), shown_line(line)));
+            return fail(
+                Tr::tr("第%1行读不出振动模式：“%2”").arg(line_number(at), shown_line(line)));
         read.rows.append(row);
     }
-    return fail(u"文件不完整：没有“$end”"_s);
+    return fail(Tr::tr("文件不完整：没有“$end”"));
 }

@@ -2,6 +2,7 @@
 
 #include "chem/elements.h"
 #include "chem/text_lines.h"
+#include "tools/tr.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -153,15 +154,16 @@ Parsed parse_frames(
         if (!is_count || written < 0) {
             const bool atom = read_atom_line(lines[at]).readable;
             if (count_line >= 0 && atom) {
-                return fail(u"第%1行写着%2个原子，但第%3行又多出一个原子"_s.arg(
-                    number(count_line), QString::number(count), number(at)));
+                return fail(Tr::tr("第%1行写着%2个原子，但第%3行又多出一个原子")
+                                .arg(number(count_line), QString::number(count), number(at)));
             }
             if (count_line >= 0 && given.text_may_follow)
                 return parsed;
-            return fail(u"第%1行应是原子数，却是“%2”"_s.arg(number(at), shown_line(lines[at])));
+            return fail(
+                Tr::tr("第%1行应是原子数，却是“%2”").arg(number(at), shown_line(lines[at])));
         }
         if (written == 0)
-            return fail(u"第%1行的原子数是0，没有原子"_s.arg(number(at)));
+            return fail(Tr::tr("第%1行的原子数是0，没有原子").arg(number(at)));
         count_line = at;
         count = written;
 
@@ -174,22 +176,23 @@ Parsed parse_frames(
             if (at >= lines.size() && !given.whole_file)
                 return parsed;
             if (at >= lines.size() || lines[at].trimmed().isEmpty()) {
-                return fail(u"第%1行写着%2个原子，但只有%3个原子行"_s.arg(number(count_line),
-                    QString::number(count), QString::number(frame.molecule.atoms.size())));
+                return fail(Tr::tr("第%1行写着%2个原子，但只有%3个原子行")
+                                .arg(number(count_line), QString::number(count),
+                                    QString::number(frame.molecule.atoms.size())));
             }
             const AtomLine atom = read_atom_line(lines[at]);
             const QString label = QString::fromUtf8(split_fields(lines[at]).first());
             if (!atom.readable) {
-                return fail(u"第%1行读不出原子（应为元素符号和三个坐标）：“%2”"_s.arg(
-                    number(at), shown_line(lines[at])));
+                return fail(Tr::tr("第%1行读不出原子（应为元素符号和三个坐标）：“%2”")
+                                .arg(number(at), shown_line(lines[at])));
             }
             if (!atom.label.atomic_number)
-                return fail(u"第%1行的元素符号“%2”无法识别"_s.arg(number(at), label));
+                return fail(Tr::tr("第%1行的元素符号“%2”无法识别").arg(number(at), label));
             if (atom.label.letters_apart) {
                 return fail(
-                    u"第%1行的原子标签“%2”会被 xtb 读成 %3（它把隔开的两个字母拼成元素符号）"_s.arg(
-                        number(at), label,
-                        QLatin1StringView(element(*atom.label.atomic_number)->symbol)));
+                    Tr::tr("第%1行的原子标签“%2”会被 xtb 读成 %3（它把隔开的两个字母拼成元素符号）")
+                        .arg(number(at), label,
+                            QLatin1StringView(element(*atom.label.atomic_number)->symbol)));
             }
             frame.molecule.atoms.append(atom.atom);
             ++at;
@@ -205,8 +208,9 @@ Parsed parse_frames(
             if (at - first_velocity < count) {
                 if (at == lines.size() && !given.whole_file)
                     return parsed;
-                return fail(u"第%1行写着%2个原子，但其后的速度只有%3行"_s.arg(number(count_line),
-                    QString::number(count), QString::number(at - first_velocity)));
+                return fail(Tr::tr("第%1行写着%2个原子，但其后的速度只有%3行")
+                                .arg(number(count_line), QString::number(count),
+                                    QString::number(at - first_velocity)));
             }
         }
         const char *first = lines[count_line].data();
@@ -223,11 +227,12 @@ XyzRead read_xyz(const QByteArray &bytes)
 {
     if (bytes.startsWith(byte_order_mark)) {
         return {{},
-            u"文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的文件，请另存为不带 BOM 的文本"_s};
+            Tr::tr("文件开头有 UTF-8 的字节顺序标记（BOM），xtb 读不了这样的文件，请另存为不带 BOM "
+                   "的文本")};
     }
     Parsed parsed = parse_frames(split_lines(bytes), {bytes, 0, 0, true, true});
     if (parsed.error.isEmpty() && parsed.frames.isEmpty())
-        parsed.error = u"文件是空的，没有原子"_s;
+        parsed.error = Tr::tr("文件是空的，没有原子");
     if (!parsed.error.isEmpty())
         return {{}, parsed.error};
     return {parsed.frames, {}};
@@ -276,7 +281,7 @@ XyzRead TrajectoryStream::finish()
         return {{}, m_error};
     }
     if (parsed.frames.isEmpty() && m_frames_read == 0)
-        return {{}, u"文件是空的，没有原子"_s};
+        return {{}, Tr::tr("文件是空的，没有原子")};
     m_frames_read += parsed.frames.size();
     return {parsed.frames, {}};
 }

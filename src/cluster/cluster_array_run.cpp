@@ -3,6 +3,7 @@
 #include "calc/run_verdict.h"
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +49,12 @@ ClusterArrayRun::~ClusterArrayRun() = default;
 void ClusterArrayRun::start()
 {
     if (m_phase == Phase::Following) {
-        emit notice(u"继续跟踪作业数组 %1（%2）\n"_s.arg(m_job.array_id, where()));
+        emit notice(Tr::tr("继续跟踪作业数组 %1（%2）\n").arg(m_job.array_id, where()));
         return look();
     }
     QString problem = profile_problem(m_profile);
     if (m_molecules.isEmpty())
-        problem = u"没有要计算的分子。"_s;
+        problem = Tr::tr("没有要计算的分子。");
     if (!problem.isEmpty()) {
         QTimer::singleShot(0, this, [this, problem] { finish(problem); });
         return;
@@ -77,12 +78,12 @@ void ClusterArrayRun::take_config(const JobHost::Config &config)
     if (m_stop_requested)
         return end_all_stopped();
     if (!config.error.isEmpty())
-        return finish(u"无法读取 Slurm 的配置：%1"_s.arg(config.error));
+        return finish(Tr::tr("无法读取 Slurm 的配置：%1").arg(config.error));
     const std::optional<int> max_array_size = parse_max_array_size(config.text);
     if (!max_array_size)
-        return finish(u"Slurm 的配置（scontrol show config）里没有 MaxArraySize。"_s);
+        return finish(Tr::tr("Slurm 的配置（scontrol show config）里没有 MaxArraySize。"));
     if (*max_array_size < 1)
-        return finish(u"这个集群不接受作业数组（MaxArraySize = 0）。"_s);
+        return finish(Tr::tr("这个集群不接受作业数组（MaxArraySize = 0）。"));
     submit(*max_array_size);
 }
 
@@ -114,7 +115,7 @@ void ClusterArrayRun::submit(int max_array_size)
     m_host->submit(m_job.job_folder, files, options, [this](const JobHost::Submitted &answer) {
         if (!answer.error.isEmpty()) {
             if (answer.maybe_taken)
-                emit notice(u"作业数组可能已经提交，作业文件夹保留在 %1\n"_s.arg(where()));
+                emit notice(Tr::tr("作业数组可能已经提交，作业文件夹保留在 %1\n").arg(where()));
             return finish(answer.error);
         }
         take_array_id(answer.job_id);
@@ -127,7 +128,7 @@ void ClusterArrayRun::take_array_id(const QString &array_id)
     m_phase = Phase::Following;
     emit submitted(m_job);
     emit notice(
-        u"已提交作业数组 %1：%2 个分子，%3 个任务，每个任务至多 %4 个分子；作业文件夹 %5\n"_s
+        Tr::tr("已提交作业数组 %1：%2 个分子，%3 个任务，每个任务至多 %4 个分子；作业文件夹 %5\n")
             .arg(array_id)
             .arg(m_molecules.size())
             .arg(m_job.packing.tasks())
@@ -150,14 +151,14 @@ void ClusterArrayRun::take_look(const JobHost::ArrayLook &look)
         return lost_sight(look);
     if (m_retries.waiting()) {
         m_retries.answered();
-        emit notice(u"已重新连接登录节点\n"_s);
+        emit notice(Tr::tr("已重新连接登录节点\n"));
     }
     show_started(look.started);
     const ArrayQueueAnswer queue = parse_array_tasks(look.tasks);
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
         if (queue.text != m_shown_query_error)
-            emit notice(u"查询作业数组 %1 的状态失败：%2\n"_s.arg(m_job.array_id, queue.text));
+            emit notice(Tr::tr("查询作业数组 %1 的状态失败：%2\n").arg(m_job.array_id, queue.text));
         m_shown_query_error = queue.text;
     } else {
         m_shown_query_error.clear();
@@ -192,13 +193,13 @@ void ClusterArrayRun::take_ended_task(int task, const QString &state, const QStr
     m_taken_tasks.insert(task);
     const QString id = m_job.array_id + u'_' + QString::number(task);
     if (state.isEmpty())
-        emit notice(u"Slurm 已不再记录任务 %1\n"_s.arg(id));
+        emit notice(Tr::tr("Slurm 已不再记录任务 %1\n").arg(id));
     else if (state != u"COMPLETED"_s) {
         QString why = scheduler_state_words(state);
         if (!reason.isEmpty())
-            why += (why.isEmpty() ? QString() : u"，"_s) + reason;
-        emit notice(u"任务 %1 结束：%2%3\n"_s.arg(
-            id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
+            why += (why.isEmpty() ? QString() : Tr::tr("，")) + reason;
+        emit notice(Tr::tr("任务 %1 结束：%2%3\n")
+                        .arg(id, state, why.isEmpty() ? QString() : Tr::tr("（%1）").arg(why)));
     }
     QList<int> molecules = m_job.packing.molecules_of(task);
     molecules.removeIf([this](int index) { return m_ended.contains(index); });
@@ -215,10 +216,11 @@ void ClusterArrayRun::lost_sight(const JobHost::ArrayLook &look)
         return finish(look.error);
     // A login node restarting, or a network gone for a moment: the tasks run on meanwhile.
     if (const std::optional<std::chrono::seconds> pause = m_retries.next()) {
-        emit notice(u"无法连接登录节点，%1 秒后重试…\n"_s.arg(pause->count()));
+        emit notice(Tr::tr("无法连接登录节点，%1 秒后重试…\n").arg(pause->count()));
         return m_poll.start(*pause);
     }
-    finish(u"%1\n作业数组 %2 的作业文件夹保留在 %3"_s.arg(look.error, m_job.array_id, where()));
+    finish(
+        Tr::tr("%1\n作业数组 %2 的作业文件夹保留在 %3").arg(look.error, m_job.array_id, where()));
 }
 
 void ClusterArrayRun::cancel()
@@ -229,9 +231,9 @@ void ClusterArrayRun::cancel()
     m_host->cancel(m_job.array_id, [this](const QString &error) {
         m_cancel = error.isEmpty() ? Cancel::Done : Cancel::Failed;
         if (error.isEmpty())
-            emit notice(u"已取消作业数组 %1（scancel）\n"_s.arg(m_job.array_id));
+            emit notice(Tr::tr("已取消作业数组 %1（scancel）\n").arg(m_job.array_id));
         else
-            emit notice(u"ERROR: 取消作业数组 %1 失败：%2\n"_s.arg(m_job.array_id, error));
+            emit notice(Tr::tr("ERROR: 取消作业数组 %1 失败：%2\n").arg(m_job.array_id, error));
     });
 }
 
@@ -263,8 +265,8 @@ void ClusterArrayRun::collected(const QString &error, bool unreachable)
     // The collection is still inside its own signal.
     std::exchange(m_collect, nullptr)->deleteLater();
     if (!error.isEmpty() && !unreachable)
-        return finish(u"取回结果失败：%1\n作业数组 %2 的作业文件夹保留在 %3"_s.arg(
-            error, m_job.array_id, where()));
+        return finish(Tr::tr("取回结果失败：%1\n作业数组 %2 的作业文件夹保留在 %3")
+                          .arg(error, m_job.array_id, where()));
     if (!error.isEmpty()) {
         // The task waits for the next look that reaches the login node.
         m_poll.start(poll_interval_ms);
@@ -276,7 +278,7 @@ void ClusterArrayRun::collected(const QString &error, bool unreachable)
 
 void ClusterArrayRun::end_all_stopped()
 {
-    emit notice(u"已在提交之前停止，没有提交作业数组\n"_s);
+    emit notice(Tr::tr("已在提交之前停止，没有提交作业数组\n"));
     for (qsizetype index = 0; index < m_molecules.size(); ++index)
         emit molecule_ended(int(index), {RunEnd::Kind::Exited, -1, true, {}, {}}, {});
     finish({});
@@ -290,7 +292,7 @@ void ClusterArrayRun::remove_job_folder()
         return emit ended({});
     m_host->remove(m_job.job_folder, [this](const QString &error) {
         if (!error.isEmpty())
-            emit notice(u"ERROR: 无法删除作业文件夹 %1：%2\n"_s.arg(where(), error));
+            emit notice(Tr::tr("ERROR: 无法删除作业文件夹 %1：%2\n").arg(where(), error));
         emit ended({});
     });
 }

@@ -1,6 +1,7 @@
 #include "cluster/cluster_profile.h"
 
 #include "calc/shell_split.h"
+#include "tools/tr.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -14,16 +15,16 @@ const QString profiles_group = u"cluster_profiles"_s;
 QString profile_problem(const ClusterProfile &profile)
 {
     if (profile.name.trimmed().isEmpty())
-        return u"请填写配置名称。"_s;
+        return Tr::tr("请填写配置名称。");
     if (!profile.local_login) {
         if (profile.login.trimmed().isEmpty())
-            return u"请填写登录节点（user@host）。"_s;
+            return Tr::tr("请填写登录节点（user@host）。");
         // ssh would take a leading "-" as one of its own options.
         if (profile.login.startsWith(u'-') || profile.login.contains(QRegularExpression(u"\\s"_s)))
-            return u"登录节点不能以 - 开头，也不能含空白。"_s;
+            return Tr::tr("登录节点不能以 - 开头，也不能含空白。");
     }
     if (split_shell_words(profile.extra_options).error != SplitError::None)
-        return u"其他 sbatch 选项无法拆分（引号没有配对，或以反斜杠结尾）。"_s;
+        return Tr::tr("其他 sbatch 选项无法拆分（引号没有配对，或以反斜杠结尾）。");
     return {};
 }
 

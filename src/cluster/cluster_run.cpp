@@ -7,6 +7,7 @@
 #include "cluster/job_host.h"
 #include "cluster/result_fetch.h"
 #include "cluster/slurm_answers.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,13 +80,13 @@ void ClusterRun::start()
     }
     if (m_command.isEmpty() && m_job.job_id.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
-            fail(u"提交作业时没有收到作业号：下次启动时会按作业名在 Slurm 里查找这个作业。"_s);
+            fail(Tr::tr("提交作业时没有收到作业号：下次启动时会按作业名在 Slurm 里查找这个作业。"));
         });
         return;
     }
     if (m_command.isEmpty()) {
         m_phase = Phase::Following;
-        emit notice(u"继续跟踪作业 %1（%2）\n"_s.arg(m_job.job_id, where()));
+        emit notice(Tr::tr("继续跟踪作业 %1（%2）\n").arg(m_job.job_id, where()));
         look();
         return;
     }
@@ -145,7 +146,7 @@ void ClusterRun::submit()
         if (answer.error.isEmpty())
             return take_job_id(answer.job_id);
         if (answer.maybe_taken)
-            emit notice(u"作业可能已经提交，已保留在跟踪列表中，下次启动时按作业名查找\n"_s);
+            emit notice(Tr::tr("作业可能已经提交，已保留在跟踪列表中，下次启动时按作业名查找\n"));
         else
             m_followed.remove(m_job.job_folder);
         fail(answer.error);
@@ -157,7 +158,7 @@ void ClusterRun::take_job_id(const QString &job_id)
     m_job.job_id = job_id;
     m_phase = Phase::Following;
     m_followed.add(m_job);
-    emit notice(u"已提交作业 %1，作业文件夹 %2\n"_s.arg(job_id, where()));
+    emit notice(Tr::tr("已提交作业 %1，作业文件夹 %2\n").arg(job_id, where()));
     emit job_step(JobStep::Submitted);
     if (m_job.stop_requested)
         cancel();
@@ -176,7 +177,7 @@ void ClusterRun::take_look(const JobHost::Look &look)
         return lost_sight(look);
     if (m_retries.waiting()) {
         m_retries.answered();
-        emit notice(u"已重新连接登录节点\n"_s);
+        emit notice(Tr::tr("已重新连接登录节点\n"));
     }
     const std::optional<JobRecord> record = parse_scontrol_job(look.scontrol);
     if (record && began_again(record->restarts))
@@ -197,7 +198,7 @@ void ClusterRun::take_look(const JobHost::Look &look)
     if (queue.kind == QueueAnswer::Kind::Error) {
         // Slurm's controller may be restarting: say so once and keep looking.
         if (queue.text != m_shown_query_error)
-            emit notice(u"查询作业 %1 的状态失败：%2\n"_s.arg(m_job.job_id, queue.text));
+            emit notice(Tr::tr("查询作业 %1 的状态失败：%2\n").arg(m_job.job_id, queue.text));
         m_shown_query_error = queue.text;
         m_poll.start(poll_interval_ms);
         return;
@@ -213,14 +214,15 @@ void ClusterRun::take_look(const JobHost::Look &look)
     const std::optional<int> exit_code = parse_exit_record(look.exit_record);
     const QString state = queue.kind == QueueAnswer::Kind::Listed ? queue.state : QString();
     if (state.isEmpty())
-        emit notice(u"Slurm 已不再记录作业 %1\n"_s.arg(m_job.job_id));
+        emit notice(Tr::tr("Slurm 已不再记录作业 %1\n").arg(m_job.job_id));
     else if (state != u"COMPLETED"_s) {
         QString why = scheduler_state_words(state);
         const QString reason = record ? record->reason : queue.reason;
         if (!reason.isEmpty())
-            why += (why.isEmpty() ? QString() : u"，"_s) + reason;
-        emit notice(u"作业 %1 结束：%2%3\n"_s.arg(
-            m_job.job_id, state, why.isEmpty() ? QString() : u"（%1）"_s.arg(why)));
+            why += (why.isEmpty() ? QString() : Tr::tr("，")) + reason;
+        emit notice(
+            Tr::tr("作业 %1 结束：%2%3\n")
+                .arg(m_job.job_id, state, why.isEmpty() ? QString() : Tr::tr("（%1）").arg(why)));
     }
     fetch(job_end(exit_code, state));
 }
@@ -250,20 +252,21 @@ bool ClusterRun::began_again(int restarts)
     m_offset = 0;
     m_decoder = {};
     m_saw_normal_end = false;
-    emit notice(u"作业已重新排队，xtb 从头开始\n"_s);
+    emit notice(Tr::tr("作业已重新排队，xtb 从头开始\n"));
     return true;
 }
 
 void ClusterRun::show_live_state(const QueueAnswer &queue)
 {
     // A held job stays pending while who holds it changes: each change of the reason is told.
-    const QString reason
-        = queue.reason.isEmpty() ? QString() : u"（%1）"_s.arg(live_reason_words(queue.reason));
+    const QString reason = queue.reason.isEmpty()
+        ? QString()
+        : Tr::tr("（%1）").arg(live_reason_words(queue.reason));
     const QString shown = live_state_words(queue.state) + reason;
     if (shown == m_shown_state)
         return;
     m_shown_state = shown;
-    emit notice(u"作业 %1 %2\n"_s.arg(m_job.job_id, shown));
+    emit notice(Tr::tr("作业 %1 %2\n").arg(m_job.job_id, shown));
     if (const std::optional<JobStep> step = live_job_step(queue.state))
         emit job_step(*step);
 }
@@ -276,9 +279,9 @@ void ClusterRun::cancel()
     m_host->cancel(m_job.job_id, [this](const QString &error) {
         m_cancel = error.isEmpty() ? Cancel::Done : Cancel::Failed;
         if (error.isEmpty())
-            emit notice(u"已取消作业 %1（scancel）\n"_s.arg(m_job.job_id));
+            emit notice(Tr::tr("已取消作业 %1（scancel）\n").arg(m_job.job_id));
         else
-            emit notice(u"ERROR: 取消作业 %1 失败：%2\n"_s.arg(m_job.job_id, error));
+            emit notice(Tr::tr("ERROR: 取消作业 %1 失败：%2\n").arg(m_job.job_id, error));
     });
 }
 
@@ -291,14 +294,14 @@ void ClusterRun::lost_sight(const JobHost::Look &look)
     }
     // The job was never seen to end: it stays followed, to be fetched or cancelled later.
     if (m_cancel == Cancel::Failed) {
-        emit notice(u"作业仍在集群上运行，已保留在跟踪列表中\n"_s);
+        emit notice(Tr::tr("作业仍在集群上运行，已保留在跟踪列表中\n"));
         return finish({RunEnd::Kind::OutOfReach, -1, m_job.stop_requested, look.error, {}});
     }
     if (!look.unreachable)
         return fail(look.error);
     // A login node restarting, or a network gone for a moment: the job runs on meanwhile.
     if (const std::optional<std::chrono::seconds> pause = m_retries.next()) {
-        emit notice(u"无法连接登录节点，%1 秒后重试…\n"_s.arg(pause->count()));
+        emit notice(Tr::tr("无法连接登录节点，%1 秒后重试…\n").arg(pause->count()));
         m_poll.start(*pause);
         return;
     }
@@ -321,14 +324,14 @@ void ClusterRun::fetched(const QString &error, const RunEnd &end)
     // The fetch is still inside its own signal.
     std::exchange(m_fetch, nullptr)->deleteLater();
     if (!error.isEmpty())
-        return fail(u"取回结果失败：%1\n作业文件夹保留在 %2"_s.arg(error, where()));
+        return fail(Tr::tr("取回结果失败：%1\n作业文件夹保留在 %2").arg(error, where()));
     emit job_step(JobStep::Fetched);
     m_followed.remove(m_job.job_folder);
     if (!is_job_folder_name(QFileInfo(m_job.job_folder).fileName()))
         return finish(end);
     m_host->remove(m_job.job_folder, [this, end](const QString &error) {
         if (!error.isEmpty())
-            emit notice(u"ERROR: 无法删除作业文件夹 %1：%2\n"_s.arg(where(), error));
+            emit notice(Tr::tr("ERROR: 无法删除作业文件夹 %1：%2\n").arg(where(), error));
         finish(end);
     });
 }
@@ -337,9 +340,9 @@ void ClusterRun::stop_fetch()
 {
     // Nothing of the fetch stays here; the job's folder on the cluster holds all of it.
     delete std::exchange(m_fetch, nullptr);
-    emit notice(u"已停止取回结果；作业 %1 的文件夹保留在 %2，仍在跟踪列表中\n"_s.arg(
-        m_job.job_id, where()));
-    fail(u"取回结果已停止，作业文件夹保留在 %1"_s.arg(where()));
+    emit notice(Tr::tr("已停止取回结果；作业 %1 的文件夹保留在 %2，仍在跟踪列表中\n")
+                    .arg(m_job.job_id, where()));
+    fail(Tr::tr("取回结果已停止，作业文件夹保留在 %1").arg(where()));
 }
 
 void ClusterRun::finish(const RunEnd &end)

@@ -1,5 +1,7 @@
 #include "cluster/fetch_stream_reader.h"
 
+#include "tools/tr.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -9,7 +11,7 @@ constexpr qsizetype longest_header = 64 * 1024;
 
 QString cut_short()
 {
-    return u"从登录节点收到的文件不完整。"_s;
+    return Tr::tr("从登录节点收到的文件不完整。");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
 #include "cluster/slurm_answers.h"
+#include "tools/tr.h"
 
 #include <limits>
 
@@ -29,19 +30,20 @@ void FollowedJobCheck::find()
     const QString name = job_name(m_job.uploaded.value(0));
     m_host->find(m_job.job_folder, name, [this, name](const JobHost::Found &found) {
         if (!found.error.isEmpty())
-            return emit done(m_job, u"无法查询：%1"_s.arg(found.error));
+            return emit done(m_job, Tr::tr("无法查询：%1").arg(found.error));
         if (found.job_id.isEmpty()) {
             m_store.remove(m_job.job_folder);
             const QString where = m_host->where(m_job.job_folder);
             return emit done(m_job,
                 found.folder_missing
-                    ? u"没有提交（作业文件夹 %1 不存在），不再跟踪"_s.arg(where)
-                    : u"没有提交（Slurm 里没有作业 %1），不再跟踪；作业文件夹 %2 保留在集群上"_s
+                    ? Tr::tr("没有提交（作业文件夹 %1 不存在），不再跟踪").arg(where)
+                    : Tr::tr(
+                        "没有提交（Slurm 里没有作业 %1），不再跟踪；作业文件夹 %2 保留在集群上")
                           .arg(name, where));
         }
         m_job.job_id = found.job_id;
         m_store.add(m_job);
-        look(u"提交时没有收到作业号，已按作业名 %1 找到；"_s.arg(name));
+        look(Tr::tr("提交时没有收到作业号，已按作业名 %1 找到；").arg(name));
     });
 }
 
@@ -63,8 +65,8 @@ void FollowedJobCheck::look(const QString &found)
 void FollowedJobCheck::finish_stop(const QString &state_text)
 {
     m_host->cancel(m_job.job_id, [this, state_text](const QString &error) {
-        const QString cancel = error.isEmpty() ? u"已要求停止，现已取消（scancel）"_s
-                                               : u"已要求停止，但取消失败：%1"_s.arg(error);
+        const QString cancel = error.isEmpty() ? Tr::tr("已要求停止，现已取消（scancel）")
+                                               : Tr::tr("已要求停止，但取消失败：%1").arg(error);
         emit done(m_job, state_text + u"；"_s + cancel);
     });
 }

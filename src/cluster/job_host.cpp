@@ -2,6 +2,7 @@
 
 #include "cluster/local_job_host.h"
 #include "cluster/ssh_job_host.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,20 +15,20 @@ JobHost *make_job_host(const ClusterProfile &profile, QObject *parent)
 
 QString folder_missing_text(const QString &where)
 {
-    return u"作业文件夹不存在：%1"_s.arg(where);
+    return Tr::tr("作业文件夹不存在：%1").arg(where);
 }
 
 QString folder_not_made_text(const QString &where, const QString &why)
 {
-    return u"无法建立作业文件夹 %1：\n%2"_s.arg(where, why.trimmed());
+    return Tr::tr("无法建立作业文件夹 %1：\n%2").arg(where, why.trimmed());
 }
 
 QString sbatch_refused_text(const QString &why)
 {
-    return u"sbatch 拒绝了作业：\n"_s + why.trimmed();
+    return Tr::tr("sbatch 拒绝了作业：\n") + why.trimmed();
 }
 
 QString no_job_id_text(const QByteArray &answer)
 {
-    return u"sbatch 没有给出作业号：\n"_s + QString::fromUtf8(answer).trimmed();
+    return Tr::tr("sbatch 没有给出作业号：\n") + QString::fromUtf8(answer).trimmed();
 }

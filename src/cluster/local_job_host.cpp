@@ -4,6 +4,7 @@
 #include "cluster/slurm_answers.h"
 #include "cluster/staged_files.h"
 #include "tools/captured_process.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ QString absolute(const QString &job_folder)
 QString program_failure(const QString &program, const CapturedRun &run)
 {
     if (!run.start_error.isEmpty())
-        return u"无法启动 %1：%2"_s.arg(program, run.start_error);
+        return Tr::tr("无法启动 %1：%2").arg(program, run.start_error);
     return QString::fromLocal8Bit(run.error_output).trimmed();
 }
 
@@ -47,7 +48,7 @@ void LocalJobHost::submit(const QString &job_folder, const QList<JobFile> &files
         QTimer::singleShot(0, this, [done, text] { done({{}, text, false}); });
     };
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
-        return refuse(folder_not_made_text(folder, u"文件夹已存在或无法建立"_s));
+        return refuse(folder_not_made_text(folder, Tr::tr("文件夹已存在或无法建立")));
     for (const JobFile &file : files) {
         const QString path = QDir(folder).filePath(file.name);
         QSaveFile out(path);
@@ -195,14 +196,14 @@ std::unique_ptr<BackgroundFetch> LocalJobHost::fetch(const QString &job_folder,
         for (const QFileInfo &entry : std::as_const(entries)) {
             QFile in(entry.filePath());
             if (!in.open(QIODevice::ReadOnly))
-                return {u"无法读取 %1：%2"_s.arg(entry.filePath(), in.errorString()), {}};
+                return {Tr::tr("无法读取 %1：%2").arg(entry.filePath(), in.errorString()), {}};
             QString why = files.begin(entry.fileName());
             while (why.isEmpty() && !in.atEnd() && !stopped) {
                 why = files.append(in.read(copy_piece));
                 report(files.progress());
             }
             if (why.isEmpty() && in.error() != QFileDevice::NoError)
-                return {u"无法读取 %1：%2"_s.arg(entry.filePath(), in.errorString()), {}};
+                return {Tr::tr("无法读取 %1：%2").arg(entry.filePath(), in.errorString()), {}};
             if (why.isEmpty())
                 why = files.end();
             if (!why.isEmpty())
@@ -217,7 +218,7 @@ void LocalJobHost::remove(const QString &job_folder, std::function<void(const QS
 {
     const QString folder = absolute(job_folder);
     const QString error
-        = QDir(folder).removeRecursively() ? QString() : u"无法删除 %1"_s.arg(folder);
+        = QDir(folder).removeRecursively() ? QString() : Tr::tr("无法删除 %1").arg(folder);
     QTimer::singleShot(0, this, [done, error] { done(error); });
 }
 

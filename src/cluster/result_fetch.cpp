@@ -3,6 +3,7 @@
 #include "cluster/job_folder.h"
 #include "cluster/job_host.h"
 #include "cluster/staged_files.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,8 +42,8 @@ void ResultFetch::start()
     const QString pattern = QDir(m_job.input_folder).filePath(u".velquin-fetch-XXXXXX"_s);
     m_staging = std::make_unique<QTemporaryDir>(pattern);
     if (!m_staging->isValid()) {
-        const QString why
-            = u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(pattern), m_staging->errorString());
+        const QString why = Tr::tr("无法写入 %1：%2")
+                                .arg(QDir::toNativeSeparators(pattern), m_staging->errorString());
         QTimer::singleShot(0, this, [this, why] { end(why); });
         return;
     }
@@ -58,17 +59,17 @@ void ResultFetch::place(const FetchAnswer &answer)
         return end(answer.error);
     const QStringList &names = answer.names;
     if (!names.isEmpty() && !QDir().mkpath(m_folder))
-        return end(u"无法建立文件夹 %1"_s.arg(QDir::toNativeSeparators(m_folder)));
+        return end(Tr::tr("无法建立文件夹 %1").arg(QDir::toNativeSeparators(m_folder)));
     if (const QString error = place_staged_files(m_staging->path(), m_folder, names);
         !error.isEmpty())
         return end(error);
     if (names.isEmpty())
-        emit notice(u"作业文件夹里没有结果文件\n"_s);
+        emit notice(Tr::tr("作业文件夹里没有结果文件\n"));
     else if (m_folder != m_job.input_folder)
-        emit notice(u"已停止的作业 %1 的结果取回到子文件夹 %2：%3\n"_s.arg(
-            m_job.job_id, m_folder, names.join(u", "_s)));
+        emit notice(Tr::tr("已停止的作业 %1 的结果取回到子文件夹 %2：%3\n")
+                        .arg(m_job.job_id, m_folder, names.join(u", "_s)));
     else
-        emit notice(u"已取回结果到 %1：%2\n"_s.arg(m_folder, names.join(u", "_s)));
+        emit notice(Tr::tr("已取回结果到 %1：%2\n").arg(m_folder, names.join(u", "_s)));
     end({});
 }
 

@@ -4,6 +4,7 @@
 #include "cluster/cluster_run.h"
 #include "cluster/followed_job_store.h"
 #include "cluster/profile_store.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,7 @@ CalculationRun *RunPlaces::create(
     if (const std::optional<ClusterProfile> profile = m_profiles.find(place))
         return new ClusterRun(
             *profile, command, xyz_file, m_jobs, LoginRetries(m_login_pauses), parent);
-    return new UnstartableRun(u"找不到集群配置 "_s + place, parent);
+    return new UnstartableRun(Tr::tr("找不到集群配置 ") + place, parent);
 }
 
 CalculationRun *RunPlaces::take_up(const QString &job_folder, QObject *parent)

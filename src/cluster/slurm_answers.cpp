@@ -1,5 +1,7 @@
 #include "cluster/slurm_answers.h"
 
+#include "tools/tr.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -110,18 +112,18 @@ QString live_state_words(const QString &state)
 {
     const std::optional<JobStep> step = live_job_step(state);
     if (step == JobStep::Queued)
-        return u"排队中"_s;
+        return Tr::tr("排队中");
     if (step == JobStep::Running)
-        return u"运行中"_s;
+        return Tr::tr("运行中");
     return state;
 }
 
 QString live_reason_words(const QString &reason)
 {
     if (reason == u"JobHeldAdmin"_s)
-        return u"被管理员挂起，JobHeldAdmin"_s;
+        return Tr::tr("被管理员挂起，JobHeldAdmin");
     if (reason == u"JobHeldUser"_s)
-        return u"被用户挂起，JobHeldUser"_s;
+        return Tr::tr("被用户挂起，JobHeldUser");
     return reason;
 }
 

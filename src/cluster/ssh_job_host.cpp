@@ -5,6 +5,7 @@
 #include "cluster/job_folder.h"
 #include "cluster/slurm_answers.h"
 #include "tools/captured_process.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,8 @@ QString ssh_text(const QByteArray &bytes)
 
 QString login_command_failure(const CapturedRun &run)
 {
-    return u"登录节点上的命令失败（退出码 %1）：\n%2"_s.arg(run.exit_code)
+    return Tr::tr("登录节点上的命令失败（退出码 %1）：\n%2")
+        .arg(run.exit_code)
         .arg(ssh_text(run.error_output));
 }
 
@@ -133,15 +135,15 @@ QStringList ssh_arguments(const ClusterProfile &profile, const QString &control_
 SshFailure ssh_failure(const QString &login, const CapturedRun &run)
 {
     if (!run.start_error.isEmpty())
-        return {u"无法启动 ssh：%1"_s.arg(run.start_error)};
+        return {Tr::tr("无法启动 ssh：%1").arg(run.start_error)};
     if (run.exit_code != ssh_failed_status)
         return {};
     const QString why = ssh_text(run.error_output);
     if (why.contains(u"Permission denied"_s))
-        return {u"登录节点 %1 拒绝了登录（密钥未被接受）：\n%2"_s.arg(login, why)};
+        return {Tr::tr("登录节点 %1 拒绝了登录（密钥未被接受）：\n%2").arg(login, why)};
     if (why.contains(u"Host key verification failed"_s))
-        return {u"登录节点 %1 的主机密钥未通过检查：\n%2"_s.arg(login, why)};
-    return {u"无法连接登录节点 %1：\n%2"_s.arg(login, why), true};
+        return {Tr::tr("登录节点 %1 的主机密钥未通过检查：\n%2").arg(login, why)};
+    return {Tr::tr("无法连接登录节点 %1：\n%2").arg(login, why), true};
 }
 
 SshJobHost::SshJobHost(ClusterProfile profile, QObject *parent)

@@ -1,5 +1,7 @@
 #include "cluster/staged_files.h"
 
+#include "tools/tr.h"
+
 #include <QDir>
 #include <filesystem>
 #include <system_error>
@@ -16,7 +18,7 @@ bool is_plain_file_name(const QString &name)
 
 QString cannot_write(const QString &path, const QString &why)
 {
-    return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), why);
+    return Tr::tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
 }
 
 } // namespace
@@ -35,7 +37,7 @@ void StagedFiles::expect(int files, qint64 bytes)
 QString StagedFiles::begin(const QString &name)
 {
     if (!is_plain_file_name(name))
-        return failed(name, u"不是单纯的文件名"_s);
+        return failed(name, Tr::tr("不是单纯的文件名"));
     m_name = name;
     m_file.setFileName(QDir(m_staging).filePath(name));
     // Unbuffered, so that the write itself fails with the system's reason (no space left, …).

@@ -3,6 +3,7 @@
 #include "chem/xyz.h"
 #include "tools/captured_process.h"
 #include "tools/obabel.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ void ConformerGenerator::step_done(const CapturedRun &run)
     const QString written = output(m_step);
     if (const auto failure = conversion_failure(run, QFileInfo(written).size())) {
         const QString words = failure->trimmed();
-        finish({{}, {}, words.isEmpty() ? u"obabel 没有说明原因"_s : words, false});
+        finish({{}, {}, words.isEmpty() ? Tr::tr("obabel 没有说明原因") : words, false});
         return;
     }
     switch (m_step) {

@@ -6,6 +6,7 @@
 #include "drawing/index_page.h"
 #include "drawing/request_rules.h"
 #include "drawing/smiles_export.h"
+#include "tools/tr.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -140,8 +141,8 @@ bool has_ipv6_loopback()
 
 Failure address_taken(const char *host, int port)
 {
-    return Failure(u"无法在 %1:%2 上监听（端口可能已被占用）"_s.arg(
-        QLatin1StringView(host), QString::number(port)));
+    return Failure(Tr::tr("无法在 %1:%2 上监听（端口可能已被占用）")
+                       .arg(QLatin1StringView(host), QString::number(port)));
 }
 
 } // namespace
@@ -232,10 +233,10 @@ struct DrawingServer::Impl
             result = body_too_large();
             break;
         case Body::Multipart:
-            result.message = u"请求必须以 application/json 发送"_s;
+            result.message = Tr::tr("请求必须以 application/json 发送");
             break;
         case Body::Broken:
-            result.message = u"无法读取请求体"_s;
+            result.message = Tr::tr("无法读取请求体");
             break;
         }
         response.status = 200;
@@ -285,7 +286,7 @@ DrawingSettings drawing_settings(const ProgramFolders &folders)
     settings.base_path = QDir(folders.executable_dir).absolutePath();
     const MoleculesFolder molecules = molecules_folder(folders);
     if (!molecules.ready)
-        throw Failure(u"无法创建文件夹 "_s + QDir::toNativeSeparators(molecules.path));
+        throw Failure(Tr::tr("无法创建文件夹 ") + QDir::toNativeSeparators(molecules.path));
     settings.work_dir = molecules.path;
     settings.base_dir = resource_folder(settings.base_path);
     return settings;

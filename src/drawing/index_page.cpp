@@ -2,6 +2,7 @@
 
 #include "drawing/drawing_log.h"
 #include "drawing/failure.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,9 @@ QStringList template_entries(const QString &template_dir)
 {
     const QFileInfo folder(template_dir);
     if (!folder.isDir())
-        throw Failure(u"模板文件夹不存在: "_s + QDir::toNativeSeparators(template_dir));
+        throw Failure(Tr::tr("模板文件夹不存在: ") + QDir::toNativeSeparators(template_dir));
     if (!folder.isReadable())
-        throw Failure(u"无法读取模板文件夹: "_s + QDir::toNativeSeparators(template_dir));
+        throw Failure(Tr::tr("无法读取模板文件夹: ") + QDir::toNativeSeparators(template_dir));
     return QDir(template_dir)
         .entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -30,11 +31,11 @@ QString render(const QString &template_dir)
 {
     QFile file(QDir(template_dir).filePath(page_template));
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(u"无法读取模板 %1: %2"_s.arg(page_template, file.errorString()));
+        throw Failure(Tr::tr("无法读取模板 %1: %2").arg(page_template, file.errorString()));
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString page = decoder(file.readAll());
     if (decoder.hasError())
-        throw Failure(u"模板 %1 不是有效的 UTF-8 文本"_s.arg(page_template));
+        throw Failure(Tr::tr("模板 %1 不是有效的 UTF-8 文本").arg(page_template));
     return page;
 }
 

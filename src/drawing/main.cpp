@@ -1,6 +1,8 @@
 #include "drawing/drawing_log.h"
 #include "drawing/drawing_server.h"
 #include "drawing/failure.h"
+#include "tools/tr.h"
+#include "window/language.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,9 +17,11 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     name_application();
     QCoreApplication::setApplicationVersion(QStringLiteral(VELQUIN_VERSION));
+    // The same language as the window's: its menu's choice, or the system's.
+    const LanguageTranslators translators(chosen_language());
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Velquin 的绘图服务：在 http://localhost:5000/ 提供绘图页面，导出的分子存为 XYZ 文件"_s);
+    parser.setApplicationDescription(Tr::tr(
+        "Velquin 的绘图服务：在 http://localhost:5000/ 提供绘图页面，导出的分子存为 XYZ 文件"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(application);

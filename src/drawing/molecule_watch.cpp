@@ -1,5 +1,7 @@
 #include "drawing/molecule_watch.h"
 
+#include "tools/tr.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
@@ -36,7 +38,7 @@ NewestMolecule find_newest_molecule(const QString &work_dir)
         const QFileInfo file(QDir(work_dir).filePath(name));
         const QDateTime created = creation_time(file);
         if (!created.isValid()) {
-            newest.error = u"无法读取文件时间: "_s + QDir::toNativeSeparators(file.filePath());
+            newest.error = Tr::tr("无法读取文件时间: ") + QDir::toNativeSeparators(file.filePath());
             return newest;
         }
         // The first listed wins among equal times.

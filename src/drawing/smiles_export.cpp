@@ -4,6 +4,7 @@
 #include "drawing/request_rules.h"
 #include "drawing/xyz_record.h"
 #include "tools/timed_run.h"
+#include "tools/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,23 +35,23 @@ struct ParsedBody
 ParsedBody parse_body(QByteArrayView content_type, QByteArrayView body)
 {
     if (!is_json_media_type(content_type))
-        return {{}, u"请求必须以 application/json 发送"_s};
+        return {{}, Tr::tr("请求必须以 application/json 发送")};
     const auto json = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
     if (json.is_discarded())
-        return {{}, u"请求体不是有效的 JSON"_s};
+        return {{}, Tr::tr("请求体不是有效的 JSON")};
     if (!json.is_object())
-        return {{}, u"请求体必须是 JSON 对象"_s};
+        return {{}, Tr::tr("请求体必须是 JSON 对象")};
     const auto member = json.find("smiles");
     if (member == json.end() || !member->is_string())
-        return {{}, u"请求中缺少文本成员 \"smiles\""_s};
+        return {{}, Tr::tr("请求中缺少文本成员 \"smiles\"")};
     const QString smiles = QString::fromStdString(member->get<std::string>());
     // A SMILES file holds one molecule a line: a line break would export several at once.
     if (smiles.contains(u'\n') || smiles.contains(u'\r'))
-        return {{}, u"SMILES 中不能有换行：一次只能导出一个分子"_s};
+        return {{}, Tr::tr("SMILES 中不能有换行：一次只能导出一个分子")};
     QStringEncoder encoder(QStringEncoder::System);
     QByteArray text = encoder(smiles);
     if (encoder.hasError())
-        return {{}, u"SMILES 含有本机编码无法表示的字符"_s};
+        return {{}, Tr::tr("SMILES 含有本机编码无法表示的字符")};
     return {text, {}};
 }
 
@@ -65,8 +66,8 @@ std::optional<ExportFiles> claim_files(
         if (!smiles.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(files.smiles_file))
                 continue;
-            error = u"无法创建 SMILES 文件 %1: %2"_s.arg(
-                QDir::toNativeSeparators(files.smiles_file), smiles.errorString());
+            error = Tr::tr("无法创建 SMILES 文件 %1: %2")
+                        .arg(QDir::toNativeSeparators(files.smiles_file), smiles.errorString());
             return std::nullopt;
         }
         if (!QFileInfo::exists(files.xyz_file) && !QFileInfo::exists(files.obabel_output))
@@ -74,7 +75,7 @@ std::optional<ExportFiles> claim_files(
         smiles.close();
         smiles.remove();
     }
-    error = u"无法在 %1 中找到未使用的文件名"_s.arg(QDir::toNativeSeparators(work_dir));
+    error = Tr::tr("无法在 %1 中找到未使用的文件名").arg(QDir::toNativeSeparators(work_dir));
     return std::nullopt;
 }
 
@@ -107,7 +108,7 @@ QString error_details(const TimedRun &run)
 {
     QString text = QString::fromLocal8Bit(run.error_output).trimmed();
     if (run.error_bytes_dropped > 0)
-        text += u"…（另有 %1 字节未显示）"_s.arg(run.error_bytes_dropped);
+        text += Tr::tr("…（另有 %1 字节未显示）").arg(run.error_bytes_dropped);
     return text.isEmpty() ? QString() : u": "_s + text;
 }
 
@@ -122,37 +123,40 @@ ExportResult convert(const ExportFiles &files, std::chrono::milliseconds time_li
     const QStringList arguments = gen3d_arguments(files);
     const TimedRun run = run_obabel(arguments, time_limit);
     if (!run.start_error.isEmpty())
-        return failure(u"无法启动 obabel: "_s + run.start_error);
+        return failure(Tr::tr("无法启动 obabel: ") + run.start_error);
     const QString details = error_details(run);
     if (run.timed_out) {
         return failure(
-            u"obabel 未在 %1 秒内完成，已被终止%2"_s.arg(seconds_text(time_limit), details));
+            Tr::tr("obabel 未在 %1 秒内完成，已被终止%2").arg(seconds_text(time_limit), details));
     }
     if (run.crashed)
-        return failure(u"命令 %1 异常结束%2"_s.arg(command_text(arguments), details));
+        return failure(Tr::tr("命令 %1 异常结束%2").arg(command_text(arguments), details));
     if (run.exit_code != 0) {
-        return failure(u"命令 %1 退出状态为 %2%3"_s.arg(
-            command_text(arguments), QString::number(run.exit_code), details));
+        return failure(Tr::tr("命令 %1 退出状态为 %2%3")
+                           .arg(command_text(arguments), QString::number(run.exit_code), details));
     }
     // obabel reports most failures ("0 molecules converted") with status 0 and an empty file.
     if (QFileInfo(files.obabel_output).size() == 0)
-        return failure(u"obabel 未能生成三维结构"_s + details);
+        return failure(Tr::tr("obabel 未能生成三维结构") + details);
     // obabel also ends with status 0 when the disk is full, leaving a cut-off file.
     QFile output(files.obabel_output);
     if (!output.open(QIODevice::ReadOnly)) {
-        return failure(u"无法读取 %1: %2"_s.arg(
-            QDir::toNativeSeparators(files.obabel_output), output.errorString()));
+        return failure(
+            Tr::tr("无法读取 %1: %2")
+                .arg(QDir::toNativeSeparators(files.obabel_output), output.errorString()));
     }
     const std::optional<QString> problem = xyz_record_problem(output);
     output.close();
     if (problem)
-        return failure(u"obabel 写出的 XYZ 文件有误（磁盘已满时也会如此）: "_s + *problem);
+        return failure(Tr::tr("obabel 写出的 XYZ 文件有误（磁盘已满时也会如此）: ") + *problem);
     if (!QFile::rename(files.obabel_output, files.xyz_file)) {
-        return failure(u"无法把 %1 改名为 %2"_s.arg(QDir::toNativeSeparators(files.obabel_output),
-            QDir::toNativeSeparators(files.xyz_file)));
+        return failure(Tr::tr("无法把 %1 改名为 %2")
+                           .arg(QDir::toNativeSeparators(files.obabel_output),
+                               QDir::toNativeSeparators(files.xyz_file)));
     }
     if (!QFile::remove(files.smiles_file)) {
-        return failure(u"无法删除 SMILES 文件 "_s + QDir::toNativeSeparators(files.smiles_file));
+        return failure(
+            Tr::tr("无法删除 SMILES 文件 ") + QDir::toNativeSeparators(files.smiles_file));
     }
     return {true, QDir::toNativeSeparators(QFileInfo(files.xyz_file).absoluteFilePath()), {}};
 }
@@ -161,8 +165,8 @@ ExportResult write_and_convert(const ExportFiles &files, QFile &smiles, const QB
     std::chrono::milliseconds time_limit)
 {
     if (smiles.write(text) != text.size() || !smiles.flush()) {
-        return failure(u"无法写入 SMILES 文件 %1: %2"_s.arg(
-            QDir::toNativeSeparators(files.smiles_file), smiles.errorString()));
+        return failure(Tr::tr("无法写入 SMILES 文件 %1: %2")
+                           .arg(QDir::toNativeSeparators(files.smiles_file), smiles.errorString()));
     }
     smiles.close();
     return convert(files, time_limit);
@@ -209,7 +213,7 @@ ExportResult export_smiles(QByteArrayView content_type, QByteArrayView body,
 
 ExportResult body_too_large()
 {
-    return failure(u"请求体超过 1 MiB，已拒绝"_s);
+    return failure(Tr::tr("请求体超过 1 MiB，已拒绝"));
 }
 
 std::string answer_body(const ExportResult &result)

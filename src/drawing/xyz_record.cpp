@@ -1,5 +1,7 @@
 #include "drawing/xyz_record.h"
 
+#include "tools/tr.h"
+
 #include <QList>
 #include <cmath>
 
@@ -71,25 +73,25 @@ std::optional<QString> xyz_record_problem(QIODevice &file)
 {
     Lines lines(file);
     if (!lines.next())
-        return u"文件是空的"_s;
+        return Tr::tr("文件是空的");
     bool ok = false;
     const int count = lines.line().trimmed().toInt(&ok);
     if (!ok || count <= 0)
-        return u"第 1 行不是原子数"_s;
+        return Tr::tr("第 1 行不是原子数");
     lines.next(); // the title, which may be anything
     for (int atom = 0; atom < count; ++atom) {
         if (!lines.next()) {
-            return u"声明了 %1 个原子，却只有 %2 行坐标"_s.arg(
-                QString::number(count), QString::number(atom));
+            return Tr::tr("声明了 %1 个原子，却只有 %2 行坐标")
+                .arg(QString::number(count), QString::number(atom));
         }
         if (!lines.ended())
-            return u"第 %1 行在中途断开"_s.arg(lines.number());
+            return Tr::tr("第 %1 行在中途断开").arg(lines.number());
         if (!is_atom_line(lines.line()))
-            return u"第 %1 行不是原子坐标"_s.arg(lines.number());
+            return Tr::tr("第 %1 行不是原子坐标").arg(lines.number());
     }
     while (lines.next()) {
         if (!lines.line().trimmed().isEmpty())
-            return u"第 %1 行起还有内容，一次只能导出一个分子"_s.arg(lines.number());
+            return Tr::tr("第 %1 行起还有内容，一次只能导出一个分子").arg(lines.number());
     }
     return std::nullopt;
 }

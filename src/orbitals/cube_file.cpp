@@ -1,5 +1,7 @@
 #include "orbitals/cube_file.h"
 
+#include "tools/tr.h"
+
 #include <QSaveFile>
 #include <cstdio>
 
@@ -58,6 +60,6 @@ QString write_cube(const QString &path, const ScalarGrid &grid, const QList<Mold
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        return u"写不了 %1：%2"_s.arg(path, file.errorString());
+        return Tr::tr("写不了 %1：%2").arg(path, file.errorString());
     return {};
 }

@@ -3,6 +3,7 @@
 #include "chem/elements.h"
 #include "chem/text_lines.h"
 #include "orbitals/atomic_units.h"
+#include "tools/tr.h"
 
 #include <QFile>
 #include <optional>
@@ -74,7 +75,7 @@ public:
         }
         const char *missing = !has[0] ? "[Atoms]" : !has[1] ? "[GTO]" : !has[2] ? "[MO]" : nullptr;
         if (missing)
-            return fail(u"文件里没有 %1 一节"_s.arg(QString::fromLatin1(missing)));
+            return fail(Tr::tr("文件里没有 %1 一节").arg(QString::fromLatin1(missing)));
         if (!check_whole())
             return failed();
         return {m_file, {}};
@@ -101,8 +102,9 @@ private:
     bool refuse_line_at(qsizetype at)
     {
         if (at >= m_lines.size())
-            return refuse(u"文件不完整：第%1行后就结束了"_s.arg(line_number(m_lines.size() - 1)));
-        return refuse(u"第%1行读不出：“%2”"_s.arg(line_number(at), shown_line(m_lines[at])));
+            return refuse(
+                Tr::tr("文件不完整：第%1行后就结束了").arg(line_number(m_lines.size() - 1)));
+        return refuse(Tr::tr("第%1行读不出：“%2”").arg(line_number(at), shown_line(m_lines[at])));
     }
     bool at_section_end() const
     {
@@ -250,23 +252,25 @@ private:
         for (qsizetype shell = 0; shell < m_file.shells.size(); ++shell) {
             const MoldenShell &read = m_file.shells[shell];
             if (read.atom >= m_file.atoms.size())
-                return refuse(u"第%1行的基函数属于不存在的原子 %2"_s.arg(
-                    line_number(m_shell_lines[shell]), QString::number(read.atom + 1)));
+                return refuse(
+                    Tr::tr("第%1行的基函数属于不存在的原子 %2")
+                        .arg(line_number(m_shell_lines[shell]), QString::number(read.atom + 1)));
             if (read.l == 2 && m_spherical_d_line >= 0)
-                return refuse(u"第%1行：球谐 d 函数（[5D]）读不了，只读笛卡尔 d 函数"_s.arg(
-                    line_number(m_spherical_d_line)));
+                return refuse(Tr::tr("第%1行：球谐 d 函数（[5D]）读不了，只读笛卡尔 d 函数")
+                                  .arg(line_number(m_spherical_d_line)));
         }
         if (m_file.shells.isEmpty())
-            return refuse(u"文件的 [GTO] 一节没有基函数"_s);
+            return refuse(Tr::tr("文件的 [GTO] 一节没有基函数"));
         if (m_file.orbitals.isEmpty())
-            return refuse(u"文件的 [MO] 一节没有轨道"_s);
+            return refuse(Tr::tr("文件的 [MO] 一节没有轨道"));
         const int functions = function_count(m_file.shells);
         for (qsizetype orbital = 0; orbital < m_file.orbitals.size(); ++orbital) {
             QList<double> &coefficients = m_file.orbitals[orbital].coefficients;
             if (coefficients.size() > functions || coefficients.isEmpty())
-                return refuse(u"第%1行起的轨道有 %2 个系数，基函数却有 %3 个"_s.arg(
-                    line_number(m_orbital_lines[orbital]), QString::number(coefficients.size()),
-                    QString::number(functions)));
+                return refuse(
+                    Tr::tr("第%1行起的轨道有 %2 个系数，基函数却有 %3 个")
+                        .arg(line_number(m_orbital_lines[orbital]),
+                            QString::number(coefficients.size()), QString::number(functions)));
             // The format lets a program leave out coefficients that are zero.
             coefficients.resize(functions);
         }
@@ -318,7 +322,7 @@ MoldenRead read_molden(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"打不开 %1：%2"_s.arg(path, file.errorString())};
+        return {{}, Tr::tr("打不开 %1：%2").arg(path, file.errorString())};
     return parse_molden(file.readAll());
 }
 

@@ -1,5 +1,7 @@
 #include "tools/obabel.h"
 
+#include "tools/tr.h"
+
 #include <QDir>
 #include <QStringDecoder>
 #include <algorithm>
@@ -88,7 +90,7 @@ std::optional<QString> conversion_failure(const CapturedRun &run, qint64 output_
         return run.start_error;
     const auto errors = decode_locale_text(run.error_output);
     if (!errors)
-        return u"obabel 的输出不是有效的文本"_s;
+        return Tr::tr("obabel 的输出不是有效的文本");
     if (run.crashed || run.exit_code != 0 || output_size <= 0)
         return *errors;
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "batch/batch_places.h"
 #include "batch/batch_preparation.h"
+#include "tools/tr.h"
 #include "window/batch_panel.h"
 #include "window/batch_words.h"
 #include "window/run_bar.h"
@@ -34,9 +35,9 @@ void BatchController::start(const QStringList &inputs, const RunRequest &setting
     // Unlike one file's conversion, building a thousand molecules may take minutes: the button
     // stops it.
     m_bar.show_state(RunState::Running);
-    m_bar.set_status(u"正在准备批量计算..."_s);
+    m_bar.set_status(Tr::tr("正在准备批量计算..."));
     emit busy_changed(true);
-    emit message(u"准备批量计算：%1\n"_s.arg(inputs.join(u", "_s)));
+    emit message(Tr::tr("准备批量计算：%1\n").arg(inputs.join(u", "_s)));
     m_preparation->start(inputs);
 }
 
@@ -57,9 +58,9 @@ void BatchController::stop()
     if (!std::exchange(m_preparing, false))
         return;
     m_preparation->stop();
-    emit message(u"已停止准备批量计算。批量计算未开始。\n"_s);
+    emit message(Tr::tr("已停止准备批量计算。批量计算未开始。\n"));
     m_bar.show_state(RunState::Idle);
-    m_bar.set_status(u"批量计算未开始"_s);
+    m_bar.set_status(Tr::tr("批量计算未开始"));
     emit busy_changed(false);
 }
 
@@ -71,23 +72,24 @@ void BatchController::resume(const QString &folder, const QList<BatchEntry> &ent
     m_settings = settings;
     m_parallel = parallel;
     emit busy_changed(true);
-    emit message(u"继续批量计算：文件夹 %1\n"_s.arg(folder));
+    emit message(Tr::tr("继续批量计算：文件夹 %1\n").arg(folder));
     run_entries(folder, entries, true, submitted);
 }
 
 void BatchController::run(const BatchPlan &plan)
 {
     if (!plan.failure.isEmpty()) {
-        emit message(u"ERROR: "_s + plan.failure + u"\n批量计算未开始。\n"_s);
+        emit message(u"ERROR: "_s + plan.failure + Tr::tr("\n批量计算未开始。\n"));
         m_bar.show_state(RunState::Idle);
-        m_bar.set_status(u"批量计算未开始"_s);
+        m_bar.set_status(Tr::tr("批量计算未开始"));
         emit busy_changed(false);
         return;
     }
     const QList<BatchEntry> entries = batch_entries(plan.molecules);
     for (const BatchEntry &entry : entries) {
         if (entry.state == BatchEntry::State::Refused)
-            emit message(u"  %1 %2：已拒绝：%3\n"_s.arg(entry.molecule.number)
+            emit message(Tr::tr("  %1 %2：已拒绝：%3\n")
+                             .arg(entry.molecule.number)
                              .arg(entry.molecule.name, entry.molecule.refusal));
     }
     run_entries(plan.folder, entries, false);
@@ -98,17 +100,19 @@ void BatchController::run_entries(const QString &folder, const QList<BatchEntry>
 {
     m_run = m_places.make(m_settings, entries, m_parallel, submitted, this);
     if (!m_run) {
-        emit message(u"ERROR: 集群配置 %1 已不存在。\n批量计算未开始。\n"_s.arg(m_settings.place));
+        emit message(
+            Tr::tr("ERROR: 集群配置 %1 已不存在。\n批量计算未开始。\n").arg(m_settings.place));
         m_bar.show_state(RunState::Idle);
-        m_bar.set_status(u"批量计算未开始"_s);
+        m_bar.set_status(Tr::tr("批量计算未开始"));
         emit busy_changed(false);
         return;
     }
     emit message(m_settings.place.isEmpty()
-            ? u"批量计算：%1 个分子，文件夹 %2，本机同时运行 %3 个\n"_s.arg(entries.size())
+            ? Tr::tr("批量计算：%1 个分子，文件夹 %2，本机同时运行 %3 个\n")
+                  .arg(entries.size())
                   .arg(folder)
                   .arg(m_parallel)
-            : u"批量计算：%1 个分子，文件夹 %2，在集群 %3 上作为作业数组运行\n"_s
+            : Tr::tr("批量计算：%1 个分子，文件夹 %2，在集群 %3 上作为作业数组运行\n")
                   .arg(entries.size())
                   .arg(folder, m_settings.place));
     m_panel.show_batch(entries);
@@ -122,10 +126,11 @@ void BatchController::run_entries(const QString &folder, const QList<BatchEntry>
         m_panel.update_entry(index, entry);
         emit entry_changed(index, entry);
         if (entry.finished() || entry.state == BatchEntry::State::Stopped) {
-            QString line = u"  %1 %2：%3"_s.arg(entry.molecule.number)
+            QString line = Tr::tr("  %1 %2：%3")
+                               .arg(entry.molecule.number)
                                .arg(entry.molecule.name, batch_state_words(entry.state));
             if (const QString why = batch_reason_words(entry); !why.isEmpty())
-                line += u"："_s + why;
+                line += Tr::tr("：") + why;
             emit message(line + u'\n');
         }
         show_progress();
@@ -159,7 +164,7 @@ void BatchController::show_progress()
 void BatchController::finish()
 {
     const QString text = batch_progress_words(m_run->entries(), std::nullopt);
-    emit message(u"批量计算结束：%1\n"_s.arg(text));
+    emit message(Tr::tr("批量计算结束：%1\n").arg(text));
     m_panel.show_progress(text);
     m_bar.set_status(text);
     m_bar.show_state(RunState::Idle);

@@ -1,5 +1,6 @@
 #include "window/batch_offer.h"
 
+#include "tools/tr.h"
 #include "window/batch_recorder.h"
 #include "window/run_bar.h"
 
@@ -15,7 +16,7 @@ BatchOffer::BatchOffer(RunBar &bar, BatchRecorder &recorder, QObject *parent)
 
 void BatchOffer::offer_file(const QStringList &inputs, qsizetype molecules)
 {
-    offer(inputs, u"作为批量计算运行（%1 个分子）"_s.arg(molecules));
+    offer(inputs, Tr::tr("作为批量计算运行（%1 个分子）").arg(molecules));
 }
 
 void BatchOffer::offer_unfinished()
@@ -27,16 +28,17 @@ void BatchOffer::offer_unfinished()
     const auto finished
         = std::count_if(newest.record.molecules.cbegin(), newest.record.molecules.cend(),
             [](const BatchRecord::Molecule &molecule) { return is_finished(molecule.state); });
-    emit message(u"有未完成的批量计算：%1（已完成 %2/%3）。按“继续批量计算”运行其余的分子。\n"_s
-                     .arg(newest.record.folder)
-                     .arg(finished)
-                     .arg(newest.record.molecules.size()));
+    emit message(
+        Tr::tr("有未完成的批量计算：%1（已完成 %2/%3）。按“继续批量计算”运行其余的分子。\n")
+            .arg(newest.record.folder)
+            .arg(finished)
+            .arg(newest.record.molecules.size()));
     // The array of a window that closed may still run; it is not taken up again.
     if (!newest.record.settings.place.isEmpty())
-        emit message(
-            u"其余的分子会作为新的作业数组重新提交到集群 %1；上次的作业数组若仍在运行，不再跟踪。\n"_s
-                .arg(newest.record.settings.place));
-    offer(newest, u"继续批量计算"_s);
+        emit message(Tr::tr(
+            "其余的分子会作为新的作业数组重新提交到集群 %1；上次的作业数组若仍在运行，不再跟踪。\n")
+                         .arg(newest.record.settings.place));
+    offer(newest, Tr::tr("继续批量计算"));
 }
 
 void BatchOffer::withdraw()

@@ -2,6 +2,7 @@
 
 #include "batch/batch_ranking.h"
 #include "batch/batch_structures.h"
+#include "tools/tr.h"
 #include "window/batch_table_model.h"
 #include "window/batch_words.h"
 #include "window/dialogs.h"
@@ -45,11 +46,11 @@ BatchPanel::BatchPanel(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_model(new BatchTableModel(this))
-    , m_progress(new QLabel(
-          u"批量计算的分子会列在这里：选择多个文件，或一个含多个分子的文件并选择作为批量计算运行。"_s))
+    , m_progress(new QLabel(Tr::tr("批量计算的分子会列在这里：选择多个文件，或一个含多个分子的文件"
+                                   "并选择作为批量计算运行。")))
     , m_table(new QTableView)
-    , m_structures(new QPushButton(u"导出结构…"_s))
-    , m_csv(new QPushButton(u"导出 CSV"_s))
+    , m_structures(new QPushButton(Tr::tr("导出结构…")))
+    , m_csv(new QPushButton(Tr::tr("导出 CSV")))
     , m_parallel(new QSpinBox)
     , m_fit_columns(new QTimer(this))
 {
@@ -61,7 +62,7 @@ BatchPanel::BatchPanel(Dialogs &dialogs, QWidget *parent)
     sorted->setSourceModel(m_model);
     sorted->setSortRole(BatchTableModel::sort_role);
     m_table->setObjectName(u"batch_table"_s);
-    m_table->setAccessibleName(u"批量计算的分子"_s);
+    m_table->setAccessibleName(Tr::tr("批量计算的分子"));
     m_table->setModel(sorted);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(BatchTableModel::NumberColumn, Qt::AscendingOrder);
@@ -88,11 +89,11 @@ BatchPanel::BatchPanel(Dialogs &dialogs, QWidget *parent)
     buttons->addWidget(m_structures);
     buttons->addWidget(m_csv);
     buttons->addStretch();
-    auto *parallel_label = new QLabel(u"本机同时计算"_s);
+    auto *parallel_label = new QLabel(Tr::tr("本机同时计算"));
     m_parallel->setObjectName(u"batch_parallel"_s);
     m_parallel->setRange(1, 256);
     m_parallel->setValue(std::max(QThread::idealThreadCount(), 1));
-    m_parallel->setSuffix(u" 个分子"_s);
+    m_parallel->setSuffix(Tr::tr(" 个分子"));
     parallel_label->setBuddy(m_parallel);
     buttons->addWidget(parallel_label);
     buttons->addWidget(m_parallel);
@@ -132,7 +133,7 @@ void BatchPanel::show_progress(const QString &text)
 void BatchPanel::export_structures()
 {
     const QString path = m_dialogs.save_file(
-        u"导出结构"_s, {u"SDF 文件 (*.sdf)"_s, u"XYZ 文件 (*.xyz)"_s}, u"sdf"_s);
+        Tr::tr("导出结构"), {Tr::tr("SDF 文件 (*.sdf)"), Tr::tr("XYZ 文件 (*.xyz)")}, u"sdf"_s);
     if (path.isEmpty())
         return;
     QStringList problems;
@@ -145,16 +146,17 @@ void BatchPanel::export_structures()
         && !(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
         failure = file.errorString();
     if (!failure.isEmpty())
-        return m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"导出结构失败：\n"_s + failure);
+        return m_dialogs.show_box(
+            Dialogs::Box::Error, u"ERROR"_s, Tr::tr("导出结构失败：\n") + failure);
     if (!problems.isEmpty())
-        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s,
-            u"这些分子的结构无法读取，未导出：\n"_s + problems.join(u'\n'));
+        m_dialogs.show_box(Dialogs::Box::Warning, Tr::tr("警告"),
+            Tr::tr("这些分子的结构无法读取，未导出：\n") + problems.join(u'\n'));
 }
 
 void BatchPanel::export_csv()
 {
     const SaveRequest request{
-        u"导出 CSV"_s, {u"CSV 文件 (*.csv)"_s}, u"csv"_s, u"导出 CSV 失败："_s};
+        Tr::tr("导出 CSV"), {Tr::tr("CSV 文件 (*.csv)")}, u"csv"_s, Tr::tr("导出 CSV 失败：")};
     save_through_dialog(m_dialogs, request, [this] { return batch_csv(m_model->entries()); });
 }
 

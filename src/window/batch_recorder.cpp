@@ -3,6 +3,7 @@
 #include "calc/run_report.h"
 #include "history/history_store.h"
 #include "history/report_record.h"
+#include "tools/tr.h"
 #include "window/batch_controller.h"
 #include "window/history_words.h"
 #include "window/verdict_words.h"
@@ -85,7 +86,7 @@ void BatchRecorder::begin(const QString &folder, const QList<BatchEntry> &entrie
     // Only the newest batch cut short is ever offered; a new one takes its place.
     for (const StoredBatch &earlier : unfinished()) {
         if (kept(m_store.end_batch(earlier.id)))
-            emit message(u"未完成的批量计算 %1 不再提示继续。\n"_s.arg(earlier.record.folder));
+            emit message(Tr::tr("未完成的批量计算 %1 不再提示继续。\n").arg(earlier.record.folder));
     }
     BatchRecord record;
     record.folder = folder;
@@ -131,9 +132,9 @@ void BatchRecorder::molecule_finished(int index, const RunReport &report)
     complete_record(record, report);
     const VerdictWords words = verdict_words(report.verdict, report.result);
     record.verdict_text = (QStringList{words.headline} + words.notes).join(u'\n');
-    record.pane_text
-        = u"批量计算的第 %1 个分子：%2\n运行命令: %3\n"_s.arg(m_entries[index].molecule.number)
-              .arg(m_entries[index].molecule.name, report.command.join(u' '))
+    record.pane_text = Tr::tr("批量计算的第 %1 个分子：%2\n运行命令: %3\n")
+                           .arg(m_entries[index].molecule.number)
+                           .arg(m_entries[index].molecule.name, report.command.join(u' '))
         + words.pane;
     kept(m_store.record_end(*id, record));
 }

@@ -1,6 +1,7 @@
 #include "window/batch_table_model.h"
 
 #include "batch/batch_ranking.h"
+#include "tools/tr.h"
 #include "window/batch_words.h"
 
 #include <QBrush>
@@ -115,23 +116,23 @@ QVariant BatchTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumberColumn:
-        return u"序号"_s;
+        return Tr::tr("序号");
     case NameColumn:
-        return u"分子"_s;
+        return Tr::tr("分子");
     case FormulaColumn:
-        return u"式"_s;
+        return Tr::tr("式");
     case StateColumn:
-        return u"状态"_s;
+        return Tr::tr("状态");
     case EnergyColumn:
-        return u"能量 (Eh)"_s;
+        return Tr::tr("能量 (Eh)");
     case DeltaColumn:
         return u"ΔE (kcal/mol)"_s;
     case GapColumn:
         return u"HOMO-LUMO gap (eV)"_s;
     case ImaginaryColumn:
-        return u"虚频"_s;
+        return Tr::tr("虚频");
     case TimeColumn:
-        return u"用时 (s)"_s;
+        return Tr::tr("用时 (s)");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "window/batch_words.h"
 
 #include "batch/batch_ranking.h"
+#include "tools/tr.h"
 #include "window/run_progress.h"
 #include "window/session_words.h"
 #include "window/verdict_words.h"
@@ -27,19 +28,19 @@ QString batch_state_words(BatchEntry::State state)
 {
     switch (state) {
     case BatchEntry::State::Waiting:
-        return u"等待"_s;
+        return Tr::tr("等待");
     case BatchEntry::State::Running:
-        return u"运行中"_s;
+        return Tr::tr("运行中");
     case BatchEntry::State::Done:
-        return u"完成"_s;
+        return Tr::tr("完成");
     case BatchEntry::State::NotConverged:
-        return u"未收敛"_s;
+        return Tr::tr("未收敛");
     case BatchEntry::State::Failed:
-        return u"失败"_s;
+        return Tr::tr("失败");
     case BatchEntry::State::Refused:
-        return u"已拒绝"_s;
+        return Tr::tr("已拒绝");
     case BatchEntry::State::Stopped:
-        return u"已停止"_s;
+        return Tr::tr("已停止");
     }
     return {};
 }
@@ -65,18 +66,18 @@ QString batch_progress_words(const QList<BatchEntry> &entries, std::optional<dou
         finished += entry.finished();
         failed += entry.state == BatchEntry::State::Failed;
     }
-    QString text = u"已完成 %1/%2"_s.arg(finished).arg(entries.size());
+    QString text = Tr::tr("已完成 %1/%2").arg(finished).arg(entries.size());
     if (failed > 0)
-        text += u"（失败 %1）"_s.arg(failed);
+        text += Tr::tr("（失败 %1）").arg(failed);
     if (seconds_left && finished < entries.size())
-        text += u" · 约剩 "_s + duration_text(*seconds_left);
+        text += Tr::tr(" · 约剩 %1").arg(duration_text(*seconds_left));
     return text;
 }
 
 QByteArray batch_csv(const QList<BatchEntry> &entries)
 {
     QStringList lines{
-        u"序号,分子,式,状态,能量 (Eh),ΔE (kcal/mol),HOMO-LUMO gap (eV),虚频,用时 (s),原因"_s};
+        Tr::tr("序号,分子,式,状态,能量 (Eh),ΔE (kcal/mol),HOMO-LUMO gap (eV),虚频,用时 (s),原因")};
     const std::optional<double> lowest = lowest_done_energy(entries);
     for (const BatchEntry &entry : entries) {
         lines << QStringList{QString::number(entry.molecule.number), csv_field(entry.molecule.name),

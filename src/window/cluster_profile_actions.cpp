@@ -1,6 +1,7 @@
 #include "window/cluster_profile_actions.h"
 
 #include "cluster/profile_store.h"
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/run_location_box.h"
 #include "window/run_location_row.h"
@@ -69,6 +70,6 @@ void ClusterProfileActions::show_profiles()
 void ClusterProfileActions::report_failure()
 {
     m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s,
-        u"无法保存集群配置到 "_s + QDir::toNativeSeparators(m_store.location())
-            + u"。请确认可以写入这个文件。"_s);
+        Tr::tr("无法保存集群配置到 %1。请确认可以写入这个文件。")
+            .arg(QDir::toNativeSeparators(m_store.location())));
 }

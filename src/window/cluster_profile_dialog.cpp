@@ -1,5 +1,6 @@
 #include "window/cluster_profile_dialog.h"
 
+#include "tools/tr.h"
 #include "window/dialogs.h"
 
 #include <QCheckBox>
@@ -35,46 +36,46 @@ ClusterProfileDialog::ClusterProfileDialog(
     , m_dialogs(dialogs)
     , m_taken_names(std::move(taken_names))
 {
-    setWindowTitle(u"集群配置"_s);
+    setWindowTitle(Tr::tr("集群配置"));
     m_name = line("name_edit");
     m_local_login
-        = named(new QCheckBox(u"本机就是登录节点（直接运行 sbatch）"_s), "local_login_check");
+        = named(new QCheckBox(Tr::tr("本机就是登录节点（直接运行 sbatch）")), "local_login_check");
     m_login = line("login_edit", u"user@host"_s);
     m_port = named(new QSpinBox, "port_spin");
     m_port->setRange(0, 65535);
-    m_port->setSpecialValueText(u"按 ssh 配置"_s);
-    m_remote_folder = line("remote_folder_edit", u"相对于主目录，或绝对路径"_s);
-    m_partition = line("partition_edit", u"Slurm 默认"_s);
-    m_time_limit = line("time_limit_edit", u"例如 2:00:00"_s);
+    m_port->setSpecialValueText(Tr::tr("按 ssh 配置"));
+    m_remote_folder = line("remote_folder_edit", Tr::tr("相对于主目录，或绝对路径"));
+    m_partition = line("partition_edit", Tr::tr("Slurm 默认"));
+    m_time_limit = line("time_limit_edit", Tr::tr("例如 2:00:00"));
     m_cpus = named(new QSpinBox, "cpus_spin");
     m_cpus->setRange(0, 4096);
-    m_cpus->setSpecialValueText(u"Slurm 默认"_s);
+    m_cpus->setSpecialValueText(Tr::tr("Slurm 默认"));
     m_array_task_limit = named(new QSpinBox, "array_task_limit_spin");
     m_array_task_limit->setRange(0, 100000);
-    m_array_task_limit->setSpecialValueText(u"不限"_s);
+    m_array_task_limit->setSpecialValueText(Tr::tr("不限"));
     m_array_task_limit->setToolTip(
-        u"一批分子作为一个作业数组提交时，最多同时运行的任务数（sbatch --array 的 %K）"_s);
-    m_memory = line("memory_edit", u"例如 8G"_s);
+        Tr::tr("一批分子作为一个作业数组提交时，最多同时运行的任务数（sbatch --array 的 %K）"));
+    m_memory = line("memory_edit", Tr::tr("例如 8G"));
     m_account = line("account_edit");
-    m_extra_options = line("extra_options_edit", u"例如 --qos=normal"_s);
+    m_extra_options = line("extra_options_edit", Tr::tr("例如 --qos=normal"));
     m_setup_lines = named(new QPlainTextEdit, "setup_lines_text");
     m_setup_lines->setPlaceholderText(u"module load xtb"_s);
     m_setup_lines->setTabChangesFocus(true);
 
     auto *form = new QFormLayout;
-    form->addRow(u"名称"_s, m_name);
+    form->addRow(Tr::tr("名称"), m_name);
     form->addRow(m_local_login);
-    form->addRow(u"登录节点"_s, m_login);
-    form->addRow(u"端口"_s, m_port);
-    form->addRow(u"远程文件夹"_s, m_remote_folder);
-    form->addRow(u"分区 (partition)"_s, m_partition);
-    form->addRow(u"时间限制"_s, m_time_limit);
-    form->addRow(u"每个任务的 CPU 数"_s, m_cpus);
-    form->addRow(u"内存"_s, m_memory);
-    form->addRow(u"数组任务同时运行上限"_s, m_array_task_limit);
-    form->addRow(u"账户 (account)"_s, m_account);
-    form->addRow(u"其他 sbatch 选项"_s, m_extra_options);
-    form->addRow(u"运行 xtb 之前的命令"_s, m_setup_lines);
+    form->addRow(Tr::tr("登录节点"), m_login);
+    form->addRow(Tr::tr("端口"), m_port);
+    form->addRow(Tr::tr("远程文件夹"), m_remote_folder);
+    form->addRow(Tr::tr("分区 (partition)"), m_partition);
+    form->addRow(Tr::tr("时间限制"), m_time_limit);
+    form->addRow(Tr::tr("每个任务的 CPU 数"), m_cpus);
+    form->addRow(Tr::tr("内存"), m_memory);
+    form->addRow(Tr::tr("数组任务同时运行上限"), m_array_task_limit);
+    form->addRow(Tr::tr("账户 (account)"), m_account);
+    form->addRow(Tr::tr("其他 sbatch 选项"), m_extra_options);
+    form->addRow(Tr::tr("运行 xtb 之前的命令"), m_setup_lines);
 
     auto *buttons
         = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "buttons");
@@ -130,9 +131,9 @@ void ClusterProfileDialog::accept()
     const ClusterProfile chosen = profile();
     QString problem = profile_problem(chosen);
     if (problem.isEmpty() && m_taken_names.contains(chosen.name))
-        problem = u"已有同名的集群配置。"_s;
+        problem = Tr::tr("已有同名的集群配置。");
     if (!problem.isEmpty()) {
-        m_dialogs.show_box(Dialogs::Box::Warning, u"集群配置"_s, problem);
+        m_dialogs.show_box(Dialogs::Box::Warning, Tr::tr("集群配置"), problem);
         return;
     }
     QDialog::accept();

@@ -1,5 +1,6 @@
 #include "window/comparison_panel.h"
 
+#include "tools/tr.h"
 #include "window/table_text.h"
 
 #include <QClipboard>
@@ -20,7 +21,7 @@ ComparisonPanel::ComparisonPanel(QWidget *parent)
 {
     setObjectName(u"comparison_panel"_s);
     m_table->setObjectName(u"comparison_table"_s);
-    m_table->setAccessibleName(u"能量比较"_s);
+    m_table->setAccessibleName(Tr::tr("能量比较"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
@@ -31,11 +32,11 @@ ComparisonPanel::ComparisonPanel(QWidget *parent)
     m_note->setWordWrap(true);
     m_note->setStyleSheet(u"color: #C00000"_s);
 
-    auto *title = new QLabel(u"能量比较（相对最低者）"_s);
-    auto *copy = new QPushButton(u"复制为表格"_s);
+    auto *title = new QLabel(Tr::tr("能量比较（相对最低者）"));
+    auto *copy = new QPushButton(Tr::tr("复制为表格"));
     copy->setObjectName(u"copy_comparison_button"_s);
-    copy->setAccessibleDescription(u"把比较表按制表符分隔复制到剪贴板"_s);
-    auto *close = new QPushButton(u"关闭"_s);
+    copy->setAccessibleDescription(Tr::tr("把比较表按制表符分隔复制到剪贴板"));
+    auto *close = new QPushButton(Tr::tr("关闭"));
     close->setObjectName(u"close_comparison_button"_s);
     connect(copy, &QPushButton::clicked, this,
         [this] { QGuiApplication::clipboard()->setText(table_text()); });

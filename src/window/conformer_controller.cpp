@@ -3,6 +3,7 @@
 #include "batch/batch_writing.h"
 #include "conformers/conformer_batch.h"
 #include "conformers/conformer_generator.h"
+#include "tools/tr.h"
 #include "window/batch_controller.h"
 #include "window/conformer_panel.h"
 #include "window/conformer_words.h"
@@ -35,7 +36,7 @@ void ConformerController::start(
     m_work = std::make_unique<QTemporaryDir>();
     if (!m_work->isValid()) {
         emit message(
-            u"ERROR: 无法创建临时文件夹：%1\n构象搜索未开始。\n"_s.arg(m_work->errorString()));
+            Tr::tr("ERROR: 无法创建临时文件夹：%1\n构象搜索未开始。\n").arg(m_work->errorString()));
         return;
     }
     m_input = QFileInfo(input).absoluteFilePath();
@@ -46,11 +47,11 @@ void ConformerController::start(
     m_stage = Stage::Generating;
     emit busy_changed(true);
     const QString method
-        = plan.search.method == ConformerMethod::confab ? u"Confab"_s : u"遗传算法"_s;
-    emit message(u"构象搜索：%1，用 Open Babel（%2）生成构象…\n"_s.arg(m_input, method));
+        = plan.search.method == ConformerMethod::confab ? u"Confab"_s : Tr::tr("遗传算法");
+    emit message(Tr::tr("构象搜索：%1，用 Open Babel（%2）生成构象…\n").arg(m_input, method));
     m_bar.show_state(RunState::Running);
-    m_bar.set_status(u"正在生成构象..."_s);
-    m_panel.show_progress(u"正在生成构象..."_s);
+    m_bar.set_status(Tr::tr("正在生成构象..."));
+    m_panel.show_progress(Tr::tr("正在生成构象..."));
     m_generator->start(m_input, m_work->path(), plan.search);
 }
 
@@ -63,13 +64,13 @@ void ConformerController::stop()
 void ConformerController::generated(const GeneratedConformers &result)
 {
     if (result.stopped)
-        return end(u"构象搜索已停止。"_s);
+        return end(Tr::tr("构象搜索已停止。"));
     if (!result.failure.isEmpty())
-        return end(u"ERROR: 生成构象失败：%1\n构象搜索未完成。"_s.arg(result.failure));
+        return end(Tr::tr("ERROR: 生成构象失败：%1\n构象搜索未完成。").arg(result.failure));
     if (result.conformers.isEmpty())
-        return end(u"ERROR: Open Babel 没有生成任何构象。构象搜索未完成。"_s);
+        return end(Tr::tr("ERROR: Open Babel 没有生成任何构象。构象搜索未完成。"));
     m_generated = int(result.conformers.size());
-    emit message(u"Open Babel 生成了 %1 个构象。\n"_s.arg(m_generated));
+    emit message(Tr::tr("Open Babel 生成了 %n 个构象。\n", nullptr, m_generated));
     m_folder.clear();
     run_stage(m_plan.gfnff_first ? Stage::Preoptimising : Stage::Optimising,
         conformer_batch_folder(m_input), result.conformers);
@@ -82,7 +83,7 @@ void ConformerController::run_stage(
 {
     const BatchPlan plan = write_conformer_batch(folder, m_name, molecules);
     if (!plan.failure.isEmpty())
-        return end(u"ERROR: "_s + plan.failure + u"\n构象搜索未完成。"_s);
+        return end(u"ERROR: "_s + plan.failure + Tr::tr("\n构象搜索未完成。"));
     if (m_folder.isEmpty())
         m_folder = plan.folder;
     m_stage = stage;
@@ -92,11 +93,11 @@ void ConformerController::run_stage(
         settings.method = u"gfnff"_s;
     if (stage == Stage::Frequencies)
         settings.task = u"ohess"_s;
-    const QString words = stage == Stage::Preoptimising ? u"GFN-FF 预优化"_s
-        : stage == Stage::Optimising                    ? u"优化"_s
-                                                        : u"频率计算 (ohess)"_s;
-    emit message(u"构象搜索：%1 %2 个构象。\n"_s.arg(words).arg(molecules.size()));
-    m_panel.show_progress(u"构象搜索：%1 %2 个构象…"_s.arg(words).arg(molecules.size()));
+    const QString words = stage == Stage::Preoptimising ? Tr::tr("GFN-FF 预优化")
+        : stage == Stage::Optimising                    ? Tr::tr("优化")
+                                                        : Tr::tr("频率计算 (ohess)");
+    emit message(Tr::tr("构象搜索：%1 %2 个构象。\n").arg(words).arg(molecules.size()));
+    m_panel.show_progress(Tr::tr("构象搜索：%1 %2 个构象…").arg(words).arg(molecules.size()));
     m_batches.run_prepared(plan, settings, m_parallel);
 }
 
@@ -107,7 +108,7 @@ void ConformerController::batch_ended(const QList<BatchEntry> &entries)
     const bool stopped = std::any_of(entries.cbegin(), entries.cend(),
         [](const BatchEntry &entry) { return entry.state == BatchEntry::State::Stopped; });
     if (stopped)
-        return end(u"构象搜索已停止。"_s);
+        return end(Tr::tr("构象搜索已停止。"));
     switch (m_stage) {
     case Stage::Preoptimising: {
         const BatchEnsemble preoptimised = batch_ensemble(entries);
@@ -115,7 +116,7 @@ void ConformerController::batch_ended(const QList<BatchEntry> &entries)
         for (const Conformer &conformer : preoptimised.conformers)
             molecules << conformer.molecule;
         if (molecules.isEmpty())
-            return end(u"ERROR: GFN-FF 没有优化成功任何构象。构象搜索未完成。"_s);
+            return end(Tr::tr("ERROR: GFN-FF 没有优化成功任何构象。构象搜索未完成。"));
         return run_stage(Stage::Optimising, m_folder + u"/final"_s, molecules);
     }
     case Stage::Optimising:
@@ -159,10 +160,10 @@ void ConformerController::show(const ConformerResults &results)
     if (file.open(QIODevice::WriteOnly)) {
         file.write(ensemble_xyz(results, problems));
         if (file.commit())
-            emit message(u"构象系综已写入 %1\n"_s.arg(path));
+            emit message(Tr::tr("构象系综已写入 %1\n").arg(path));
     }
     emit ranked(results);
-    end(u"构象搜索结束："_s + conformer_summary_words(results));
+    end(Tr::tr("构象搜索结束：") + conformer_summary_words(results));
 }
 
 void ConformerController::end(const QString &text)

@@ -1,5 +1,7 @@
 #include "window/conformer_dialog.h"
 
+#include "tools/tr.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -43,7 +45,7 @@ ConformerDialog::ConformerDialog(QWidget *parent)
     , m_energy_cutoff(number("energy_cutoff_spin", 1, 500, 1, 5, u" kcal/mol"_s))
     , m_most(count("most_conformers_spin", 1, 1000000))
     , m_genetic(count("genetic_conformers_spin", 1, 10000))
-    , m_gfnff_first(new QCheckBox(u"先用 GFN-FF 预优化每个构象"_s))
+    , m_gfnff_first(new QCheckBox(Tr::tr("先用 GFN-FF 预优化每个构象")))
     , m_window(number("energy_window_spin", 0.1, 100, 2, 0.5, u" kcal/mol"_s))
     , m_rmsd(number("rmsd_threshold_spin", 0.001, 2, 3, 0.025, u" Å"_s))
     , m_energy(number("energy_threshold_spin", 0.001, 5, 3, 0.01, u" kcal/mol"_s))
@@ -51,36 +53,36 @@ ConformerDialog::ConformerDialog(QWidget *parent)
     , m_temperature(number("temperature_spin", 1, 5000, 2, 10, u" K"_s))
     , m_frequencies(count("frequencies_spin", 0, 1000))
 {
-    setWindowTitle(u"构象搜索"_s);
+    setWindowTitle(Tr::tr("构象搜索"));
     m_method->setObjectName(u"generator_combo"_s);
-    m_method->addItem(u"Confab 系统搜索"_s);
-    m_method->addItem(u"遗传算法 (obabel --conformer)"_s);
+    m_method->addItem(Tr::tr("Confab 系统搜索"));
+    m_method->addItem(Tr::tr("遗传算法 (obabel --conformer)"));
     m_gfnff_first->setObjectName(u"gfnff_first_check"_s);
-    m_frequencies->setSpecialValueText(u"不计算"_s);
-    m_frequencies->setToolTip(u"对能量最低的 K 个不重复构象做 ohess，按自由能 G 再排序"_s);
+    m_frequencies->setSpecialValueText(Tr::tr("不计算"));
+    m_frequencies->setToolTip(Tr::tr("对能量最低的 K 个不重复构象做 ohess，按自由能 G 再排序"));
 
-    auto *generation = new QGroupBox(u"生成 (Open Babel)"_s);
+    auto *generation = new QGroupBox(Tr::tr("生成 (Open Babel)"));
     auto *generation_form = new QFormLayout(generation);
-    generation_form->addRow(u"方法"_s, m_method);
-    generation_form->addRow(u"RMSD 截断"_s, m_rmsd_cutoff);
-    generation_form->addRow(u"能量截断"_s, m_energy_cutoff);
-    generation_form->addRow(u"最多构象数"_s, m_most);
-    generation_form->addRow(u"遗传算法构象数"_s, m_genetic);
+    generation_form->addRow(Tr::tr("方法"), m_method);
+    generation_form->addRow(Tr::tr("RMSD 截断"), m_rmsd_cutoff);
+    generation_form->addRow(Tr::tr("能量截断"), m_energy_cutoff);
+    generation_form->addRow(Tr::tr("最多构象数"), m_most);
+    generation_form->addRow(Tr::tr("遗传算法构象数"), m_genetic);
     generation_form->addRow(m_gfnff_first);
 
-    auto *ranking = new QGroupBox(u"排序"_s);
+    auto *ranking = new QGroupBox(Tr::tr("排序"));
     auto *ranking_form = new QFormLayout(ranking);
-    ranking_form->addRow(u"能量窗口"_s, m_window);
-    ranking_form->addRow(u"RMSD 阈值"_s, m_rmsd);
-    ranking_form->addRow(u"能量阈值"_s, m_energy);
-    ranking_form->addRow(u"转动常数阈值"_s, m_rotational);
-    ranking_form->addRow(u"温度"_s, m_temperature);
-    ranking_form->addRow(u"计算频率的最低构象数"_s, m_frequencies);
+    ranking_form->addRow(Tr::tr("能量窗口"), m_window);
+    ranking_form->addRow(Tr::tr("RMSD 阈值"), m_rmsd);
+    ranking_form->addRow(Tr::tr("能量阈值"), m_energy);
+    ranking_form->addRow(Tr::tr("转动常数阈值"), m_rotational);
+    ranking_form->addRow(Tr::tr("温度"), m_temperature);
+    ranking_form->addRow(Tr::tr("计算频率的最低构象数"), m_frequencies);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->setObjectName(u"buttons"_s);
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(u"方法、溶剂、电荷和自旋多重度取自主窗口的设置。"_s));
+    column->addWidget(new QLabel(Tr::tr("方法、溶剂、电荷和自旋多重度取自主窗口的设置。")));
     column->addWidget(generation);
     column->addWidget(ranking);
     column->addWidget(buttons);

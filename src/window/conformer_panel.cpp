@@ -3,6 +3,7 @@
 #include "calc/xtb_files.h"
 #include "chem/xyz.h"
 #include "conformers/kabsch_rmsd.h"
+#include "tools/tr.h"
 #include "window/conformer_words.h"
 #include "window/dialogs.h"
 #include "window/file_saving.h"
@@ -37,25 +38,25 @@ std::optional<Molecule> optimised_structure(const ConformerRow &row)
 ConformerPanel::ConformerPanel(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
-    , m_summary(new QLabel(u"构象搜索的结果会列在这里：选择一个分子，然后点击“构象搜索…”。"_s))
+    , m_summary(new QLabel(Tr::tr("构象搜索的结果会列在这里：选择一个分子，然后点击“构象搜索…”。")))
     , m_table(new QTableWidget)
     , m_view(new StructureView(dialogs))
-    , m_overlay(new QCheckBox(u"与最低构象叠合显示"_s))
-    , m_ensemble(new QPushButton(u"导出构象系综…"_s))
-    , m_csv(new QPushButton(u"导出 CSV"_s))
+    , m_overlay(new QCheckBox(Tr::tr("与最低构象叠合显示")))
+    , m_ensemble(new QPushButton(Tr::tr("导出构象系综…")))
+    , m_csv(new QPushButton(Tr::tr("导出 CSV")))
 {
     auto *column = new QVBoxLayout(this);
     m_summary->setObjectName(u"conformer_summary"_s);
     m_summary->setWordWrap(true);
     column->addWidget(m_summary);
     m_table->setObjectName(u"conformer_table"_s);
-    m_table->setAccessibleName(u"排序后的构象"_s);
+    m_table->setAccessibleName(Tr::tr("排序后的构象"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_view->setObjectName(u"conformer_view"_s);
-    m_view->set_reader_name(u"所选构象"_s);
+    m_view->set_reader_name(Tr::tr("所选构象"));
     auto *split = new QSplitter(Qt::Vertical);
     split->addWidget(m_table);
     split->addWidget(m_view);
@@ -132,18 +133,18 @@ void ConformerPanel::show_chosen()
 void ConformerPanel::export_ensemble()
 {
     QStringList problems;
-    const SaveRequest request{
-        u"导出构象系综"_s, {u"XYZ 文件 (*.xyz)"_s}, u"xyz"_s, u"导出构象系综失败："_s};
+    const SaveRequest request{Tr::tr("导出构象系综"), {Tr::tr("XYZ 文件 (*.xyz)")}, u"xyz"_s,
+        Tr::tr("导出构象系综失败：")};
     const QString path = save_through_dialog(
         m_dialogs, request, [this, &problems] { return ensemble_xyz(m_results, problems); });
     if (!path.isEmpty() && !problems.isEmpty())
-        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s,
-            u"这些构象的结构无法读取，未导出：\n"_s + problems.join(u'\n'));
+        m_dialogs.show_box(Dialogs::Box::Warning, Tr::tr("警告"),
+            Tr::tr("这些构象的结构无法读取，未导出：\n") + problems.join(u'\n'));
 }
 
 void ConformerPanel::export_csv()
 {
     const SaveRequest request{
-        u"导出 CSV"_s, {u"CSV 文件 (*.csv)"_s}, u"csv"_s, u"导出 CSV 失败："_s};
+        Tr::tr("导出 CSV"), {Tr::tr("CSV 文件 (*.csv)")}, u"csv"_s, Tr::tr("导出 CSV 失败：")};
     save_through_dialog(m_dialogs, request, [this] { return conformer_csv(m_results); });
 }

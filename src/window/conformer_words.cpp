@@ -1,5 +1,6 @@
 #include "window/conformer_words.h"
 
+#include "tools/tr.h"
 #include "window/table_text.h"
 
 using namespace Qt::StringLiterals;
@@ -51,22 +52,24 @@ bool has_free_energies(const ConformerResults &results)
 
 QString conformer_summary_words(const ConformerResults &results)
 {
-    QString text = u"生成 %1 个 → 优化 %2 个 → 能量窗口内不重复 %3 个"_s.arg(results.generated)
+    QString text = Tr::tr("生成 %1 个 → 优化 %2 个 → 能量窗口内不重复 %3 个")
+                       .arg(results.generated)
                        .arg(results.optimised)
                        .arg(results.rows.size());
     if (!results.rows.isEmpty())
-        text += u"\n玻尔兹曼加权平均能量：%1 Eh"_s.arg(fixed(results.mean_energy, 8));
+        text += Tr::tr("\n玻尔兹曼加权平均能量：%1 Eh").arg(fixed(results.mean_energy, 8));
     if (results.mean_free_energy)
-        text += u"；平均自由能 G：%1 Eh"_s.arg(fixed(*results.mean_free_energy, 8));
+        text += Tr::tr("；平均自由能 G：%1 Eh").arg(fixed(*results.mean_free_energy, 8));
     return text;
 }
 
 QStringList conformer_headings(const ConformerResults &results)
 {
-    QStringList headings{u"排名"_s, u"构象"_s, u"ΔE (kcal/mol)"_s, u"玻尔兹曼权重 (%)"_s,
-        u"能量 (Eh)"_s, u"与最低构象的 RMSD (Å)"_s, u"HOMO-LUMO gap (eV)"_s};
+    QStringList headings{Tr::tr("排名"), Tr::tr("构象"), u"ΔE (kcal/mol)"_s,
+        Tr::tr("玻尔兹曼权重 (%)"), Tr::tr("能量 (Eh)"), Tr::tr("与最低构象的 RMSD (Å)"),
+        u"HOMO-LUMO gap (eV)"_s};
     if (has_free_energies(results))
-        headings << u"ΔG (kcal/mol)"_s << u"G 的玻尔兹曼权重 (%)"_s;
+        headings << u"ΔG (kcal/mol)"_s << Tr::tr("G 的玻尔兹曼权重 (%)");
     return headings;
 }
 

@@ -1,5 +1,6 @@
 #include "window/convergence_chart.h"
 
+#include "tools/tr.h"
 #include "window/round_axis.h"
 
 #include <QGraphicsLayout>
@@ -32,7 +33,7 @@ ConvergenceChart::ConvergenceChart(QWidget *parent)
     : QChartView(new QChart, parent)
 {
     setRenderHint(QPainter::Antialiasing);
-    setAccessibleName(u"收敛曲线"_s);
+    setAccessibleName(Tr::tr("收敛曲线"));
     chart()->legend()->setAlignment(Qt::AlignBottom);
     // In a narrow window every pixel goes to the axes' labels, which Qt cuts short otherwise.
     chart()->setMargins(QMargins(2, 2, 2, 2));
@@ -71,34 +72,34 @@ void ConvergenceChart::set_mode(Mode mode)
     chart()->addAxis(m_x_axis, Qt::AlignBottom);
     chart()->addAxis(m_left_axis, Qt::AlignLeft);
     if (mode == Mode::Optimisation) {
-        m_x_axis->setTitleText(u"优化步数"_s);
-        m_left_axis->setTitleText(u"相对能量 (kcal/mol)"_s);
+        m_x_axis->setTitleText(Tr::tr("优化步数"));
+        m_left_axis->setTitleText(Tr::tr("相对能量 (kcal/mol)"));
         m_log_axis = new QLogValueAxis;
         // One set of grid lines, the left axis's: two sets at other heights would cross the
         // plot twice as often and read as one.
         m_log_axis->setGridLineVisible(false);
-        m_log_axis->setTitleText(u"梯度范数 (Eh/bohr)"_s);
+        m_log_axis->setTitleText(Tr::tr("梯度范数 (Eh/bohr)"));
         m_log_axis->setLabelFormat(u"%g"_s);
         chart()->addAxis(m_log_axis, Qt::AlignRight);
-        m_energy = make_curve(u"能量"_s, m_left_axis);
-        m_gradient = make_curve(u"梯度范数"_s, m_log_axis);
-        m_threshold = make_curve(u"收敛阈值"_s, m_log_axis);
+        m_energy = make_curve(Tr::tr("能量"), m_left_axis);
+        m_gradient = make_curve(Tr::tr("梯度范数"), m_log_axis);
+        m_threshold = make_curve(Tr::tr("收敛阈值"), m_log_axis);
         QPen dashed = m_threshold.series->pen();
         dashed.setStyle(Qt::DashLine);
         m_threshold.series->setPen(dashed);
     } else {
-        m_x_axis->setTitleText(u"模拟时间 (ps)"_s);
-        m_left_axis->setTitleText(u"温度 (K)"_s);
+        m_x_axis->setTitleText(Tr::tr("模拟时间 (ps)"));
+        m_left_axis->setTitleText(Tr::tr("温度 (K)"));
         m_right_axis = new RoundAxis;
         m_right_axis->setGridLineVisible(false);
         // Each energy has its own zero, the first value of its curve: the total energy of xtb's
         // first MD line holds the kinetic energy the run starts with, the first frame's
         // potential energy does not.
-        m_right_axis->setTitleText(u"相对能量 (kcal/mol)<br>各曲线以首值为零"_s);
+        m_right_axis->setTitleText(Tr::tr("相对能量 (kcal/mol)<br>各曲线以首值为零"));
         chart()->addAxis(m_right_axis, Qt::AlignRight);
-        m_temperature = make_curve(u"温度"_s, m_left_axis);
-        m_energy = make_curve(u"总能量"_s, m_right_axis);
-        m_potential = make_curve(u"势能"_s, m_right_axis);
+        m_temperature = make_curve(Tr::tr("温度"), m_left_axis);
+        m_energy = make_curve(Tr::tr("总能量"), m_right_axis);
+        m_potential = make_curve(Tr::tr("势能"), m_right_axis);
     }
 }
 

@@ -23,7 +23,14 @@ std::optional<QString> DesktopDrawingBridge::start_server(const ProgramFolders &
     return std::nullopt;
 }
 
+QString drawing_page_address(Language language)
+{
+    const QString address = u"http://localhost:%1/"_s.arg(drawing_port);
+    // Chinese is the page's own language.
+    return language == Language::English ? address + u"?lang=en"_s : address;
+}
+
 void DesktopDrawingBridge::open_page()
 {
-    QDesktopServices::openUrl(QUrl(u"http://localhost:%1/"_s.arg(drawing_port)));
+    QDesktopServices::openUrl(QUrl(drawing_page_address(m_language)));
 }

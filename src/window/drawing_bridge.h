@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/program_folders.h"
+#include "window/language.h"
 
 #include <optional>
 
@@ -17,10 +18,19 @@ public:
     virtual void open_page() = 0;
 };
 
+// The drawing page's address; the page shows its words in `language`.
+QString drawing_page_address(Language language);
+
 // The real server on 127.0.0.1:5000 and the user's default browser.
 class DesktopDrawingBridge final : public DrawingBridge
 {
 public:
+    explicit DesktopDrawingBridge(Language language)
+        : m_language(language)
+    { }
     std::optional<QString> start_server(const ProgramFolders &folders) override;
     void open_page() override;
+
+private:
+    Language m_language;
 };

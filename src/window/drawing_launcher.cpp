@@ -1,5 +1,6 @@
 #include "window/drawing_launcher.h"
 
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/drawing_bridge.h"
 
@@ -7,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 DrawingLauncher::DrawingLauncher(
     DrawingBridge &bridge, Dialogs &dialogs, ProgramFolders folders, QWidget *parent)
-    : QPushButton(u"绘制分子"_s, parent)
+    : QPushButton(Tr::tr("绘制分子"), parent)
     , m_bridge(bridge)
     , m_dialogs(dialogs)
     , m_folders(std::move(folders))
@@ -21,9 +22,9 @@ void DrawingLauncher::launch()
     if (!m_server_started) {
         // Another program on the port would answer the browser in the server's place.
         if (const std::optional<QString> failure = m_bridge.start_server(m_folders)) {
-            emit message(u"ERROR: 绘图服务无法启动："_s + *failure + u'\n');
+            emit message(Tr::tr("ERROR: 绘图服务无法启动：") + *failure + u'\n');
             m_dialogs.show_box(
-                Dialogs::Box::Error, u"ERROR"_s, u"绘图服务无法启动：\n"_s + *failure);
+                Dialogs::Box::Error, u"ERROR"_s, Tr::tr("绘图服务无法启动：\n") + *failure);
             return;
         }
         m_server_started = true;

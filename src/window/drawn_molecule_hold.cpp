@@ -2,6 +2,7 @@
 
 #include "calc/calculation_session.h"
 #include "tools/obabel.h"
+#include "tools/tr.h"
 
 #include <utility>
 
@@ -24,7 +25,7 @@ void DrawnMoleculeHold::offer(const QString &xyz_path)
         return;
     }
     m_waiting = xyz_path;
-    emit message(u"绘制的分子 %1 等这次计算结束后再选中。\n"_s.arg(base_name(xyz_path)));
+    emit message(Tr::tr("绘制的分子 %1 等这次计算结束后再选中。\n").arg(base_name(xyz_path)));
 }
 
 void DrawnMoleculeHold::release()

@@ -1,6 +1,7 @@
 #include "window/drawn_molecule_watcher.h"
 
 #include "drawing/molecule_watch.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +36,7 @@ void DrawnMoleculeWatcher::look()
 {
     const NewestMolecule newest = find_newest_molecule(m_molecules);
     if (!newest.error.isEmpty()) {
-        emit message(u"ERROR: 监控文件失败: "_s + newest.error + u'\n');
+        emit message(Tr::tr("ERROR: 监控文件失败: ") + newest.error + u'\n');
         return;
     }
     if (newest.path.isEmpty() || !is_fresh(newest.created, m_clock()))

@@ -1,5 +1,7 @@
 #include "window/energy_comparison.h"
 
+#include "tools/tr.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -10,11 +12,11 @@ namespace {
 QStringList differences_of(const QList<ComparedRun> &runs)
 {
     const QList<std::pair<QString, QString ComparedRun::*>> aspects{
-        {u"计算级别"_s, &ComparedRun::method},
-        {u"溶剂"_s, &ComparedRun::solvent},
-        {u"原子组成"_s, &ComparedRun::formula},
-        {u"电荷"_s, &ComparedRun::charge},
-        {u"自旋多重度"_s, &ComparedRun::multiplicity},
+        {Tr::tr("计算级别"), &ComparedRun::method},
+        {Tr::tr("溶剂"), &ComparedRun::solvent},
+        {Tr::tr("原子组成"), &ComparedRun::formula},
+        {Tr::tr("电荷"), &ComparedRun::charge},
+        {Tr::tr("自旋多重度"), &ComparedRun::multiplicity},
     };
     QStringList differences;
     for (const auto &[name, field] : aspects) {
@@ -78,10 +80,10 @@ EnergyComparison compare_energies(const QList<ComparedRun> &runs)
 // The differences first, which are what a comparison is for; the energies themselves after them.
 QStringList comparison_headers(const EnergyComparison &comparison)
 {
-    QStringList headers{u"运行"_s, u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s};
+    QStringList headers{Tr::tr("运行"), u"ΔE (kcal/mol)"_s, u"ΔE (kJ/mol)"_s};
     if (comparison.free_energies)
         headers << u"ΔG (kcal/mol)"_s << u"ΔG (kJ/mol)"_s;
-    headers << u"能量 (Eh)"_s;
+    headers << Tr::tr("能量 (Eh)");
     if (comparison.free_energies)
         headers << u"G (Eh)"_s;
     return headers;
@@ -106,16 +108,16 @@ QString comparison_note(const EnergyComparison &comparison)
 {
     QStringList notes;
     if (comparison.rows.size() < 2)
-        notes << u"至少要有两次带总能量的运行才能比较。"_s;
+        notes << Tr::tr("至少要有两次带总能量的运行才能比较。");
     if (!comparison.differences.isEmpty()) {
-        notes << u"注意：这些运行的%1不同，比较它们的能量没有意义。"_s.arg(
-            comparison.differences.join(u'、'));
+        notes << Tr::tr("注意：这些运行的%1不同，比较它们的能量没有意义。")
+                     .arg(comparison.differences.join(u'、'));
     }
     if (comparison.without_energy > 0) {
-        notes << u"另有 %1 次运行没有总能量（失败或停止），没有列入。"_s.arg(
+        notes << Tr::tr("另有 %n 次运行没有总能量（失败或停止），没有列入。", nullptr,
             comparison.without_energy);
     }
     if (!comparison.free_energies && comparison.rows.size() >= 2)
-        notes << u"不是每次运行都有自由能 G（hess 或 ohess 才有），所以没有比较 ΔG。"_s;
+        notes << Tr::tr("不是每次运行都有自由能 G（hess 或 ohess 才有），所以没有比较 ΔG。");
     return notes.join(u'\n');
 }

@@ -1,5 +1,7 @@
 #include "window/file_saving.h"
 
+#include "tools/tr.h"
+
 #include <QBuffer>
 #include <QSaveFile>
 
@@ -21,8 +23,8 @@ QString save_through_dialog(
 
 QString save_picture_through_dialog(Dialogs &dialogs, const std::function<QImage()> &picture)
 {
-    const SaveRequest request{u"保存图片"_s, {u"PNG Files (*.png)"_s, u"所有文件 (*.*)"_s},
-        u"png"_s, u"保存图片失败："_s};
+    const SaveRequest request{Tr::tr("保存图片"),
+        {u"PNG Files (*.png)"_s, Tr::tr("所有文件 (*.*)")}, u"png"_s, Tr::tr("保存图片失败：")};
     return save_through_dialog(dialogs, request, [&picture] {
         QByteArray png;
         QBuffer buffer(&png);

@@ -3,6 +3,7 @@
 #include "calc/calculation_session.h"
 #include "cluster/followed_job_states.h"
 #include "cluster/followed_job_store.h"
+#include "tools/tr.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,16 +26,16 @@ void FollowedJobsList::list()
     emit waiting_changed(!jobs.isEmpty());
     if (jobs.isEmpty())
         return;
-    emit message(u"仍在跟踪的集群作业（结果尚未取回）：\n"_s);
+    emit message(Tr::tr("仍在跟踪的集群作业（结果尚未取回）：\n"));
     m_states = std::make_unique<FollowedJobStates>(jobs, m_store);
     connect(m_states.get(), &FollowedJobStates::answered, this,
         [this](const FollowedJob &job, const QString &state) {
-            emit message(u"  "_s + followed_job_title(job) + u"："_s + state + u'\n');
+            emit message(u"  "_s + followed_job_title(job) + Tr::tr("：") + state + u'\n');
         });
     connect(m_states.get(), &FollowedJobStates::all_answered, this, [this] {
         emit message(
-            u"按“取回集群作业结果”可跟踪这些作业到结束，并把结果取回到输入文件的文件夹。\n"_s);
-        emit message(u"按“不再跟踪…”可把一个作业从列表中去掉，集群上的文件不会被删除。\n"_s);
+            Tr::tr("按“取回集群作业结果”可跟踪这些作业到结束，并把结果取回到输入文件的文件夹。\n"));
+        emit message(Tr::tr("按“不再跟踪…”可把一个作业从列表中去掉，集群上的文件不会被删除。\n"));
     });
     m_states->ask();
 }

@@ -1,5 +1,6 @@
 #include "window/frequency_panel.h"
 
+#include "tools/tr.h"
 #include "window/modes_model.h"
 #include "window/spectrum_view.h"
 #include "window/structure_view.h"
@@ -18,17 +19,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString before_hessian
-    = u"hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。"_s;
-const QString single_atom = u"单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。"_s;
+// Translated when asked for, after the translators are in place.
+QString before_hessian()
+{
+    return Tr::tr("hess 或 ohess 计算结束后，这里显示振动频率、红外光谱和振动动画。");
+}
+QString single_atom()
+{
+    return Tr::tr("单个原子没有振动：它只能整体平动，没有振动频率，也没有红外光谱。");
+}
 
 QString mode_caption(const NormalMode &mode)
 {
-    QString text = u"模式 %1：%2 cm⁻¹"_s.arg(mode.mode).arg(mode.wavenumber, 0, 'f', 2);
+    QString text = Tr::tr("模式 %1：%2 cm⁻¹").arg(mode.mode).arg(mode.wavenumber, 0, 'f', 2);
     if (mode.is_imaginary())
-        text += u"（虚频）"_s;
+        text += Tr::tr("（虚频）");
     if (mode.displacements.isEmpty())
-        text += u"，g98.out 中没有它的位移，无法演示"_s;
+        text += Tr::tr("，g98.out 中没有它的位移，无法演示");
     return text;
 }
 
@@ -42,12 +49,12 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     , m_mode_caption(new QLabel)
     , m_mode_view(new StructureView(dialogs))
     , m_spectrum(new SpectrumView(dialogs))
-    , m_displaced(new QPushButton(u"以虚频位移后的结构 xtbhess.xyz 作为新输入"_s))
-    , m_none(new QLabel(before_hessian))
+    , m_displaced(new QPushButton(Tr::tr("以虚频位移后的结构 xtbhess.xyz 作为新输入")))
+    , m_none(new QLabel(before_hessian()))
     , m_modes(new QSplitter(Qt::Horizontal))
 {
     m_table->setObjectName(u"modes_table"_s);
-    m_table->setAccessibleName(u"振动模式"_s);
+    m_table->setAccessibleName(Tr::tr("振动模式"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,7 +65,7 @@ FrequencyPanel::FrequencyPanel(Dialogs &dialogs, QWidget *parent)
     m_mode_caption->setObjectName(u"mode_caption"_s);
     m_mode_caption->setWordWrap(true);
     m_mode_view->setObjectName(u"mode_view"_s);
-    m_mode_view->set_reader_name(u"振动模式结构"_s);
+    m_mode_view->set_reader_name(Tr::tr("振动模式结构"));
     m_spectrum->setObjectName(u"spectrum_view"_s);
     // Tall enough for the axes' titles and the bands' shapes beside a long table of modes.
     m_spectrum->setMinimumHeight(260);
@@ -118,7 +125,7 @@ void FrequencyPanel::set_modes(const QList<NormalMode> &modes, const Molecule &v
     m_spectrum->set_modes(modes);
     m_mode_view->set_molecule(vibrating);
     show_mode(-1);
-    m_none->setText(vibrating.atoms.size() == 1 ? single_atom : before_hessian);
+    m_none->setText(vibrating.atoms.size() == 1 ? single_atom() : before_hessian());
     m_pages->setCurrentIndex(modes.isEmpty() ? 0 : 1);
 }
 
@@ -152,7 +159,7 @@ void FrequencyPanel::show_mode(int row)
 {
     if (row < 0 || row >= m_model->modes().size()) {
         m_mode_view->stop_mode();
-        m_mode_caption->setText(u"选择一个模式，看它的振动"_s);
+        m_mode_caption->setText(Tr::tr("选择一个模式，看它的振动"));
         return;
     }
     const NormalMode &mode = m_model->modes().at(row);

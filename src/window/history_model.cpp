@@ -1,5 +1,6 @@
 #include "window/history_model.h"
 
+#include "tools/tr.h"
 #include "window/history_words.h"
 
 #include <QFileInfo>
@@ -18,18 +19,19 @@ QString duration_text(const HistoryRow &run)
         return {};
     const double seconds = run.started.msecsTo(run.ended) / 1000.0;
     if (seconds < 60)
-        return QString::number(seconds, 'f', 1) + u" 秒"_s;
+        return Tr::tr("%1 秒").arg(QString::number(seconds, 'f', 1));
     const qint64 whole = qint64(seconds);
     if (whole < 3600)
-        return u"%1 分 %2 秒"_s.arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
-    return u"%1 时 %2 分"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0'));
+        return Tr::tr("%1 分 %2 秒").arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
+    return Tr::tr("%1 时 %2 分").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0'));
 }
 
 QString place_text(const HistoryRow &run)
 {
     if (run.profile.isEmpty())
-        return u"本机"_s;
-    return run.job_id.isEmpty() ? run.profile : u"%1（作业 %2）"_s.arg(run.profile, run.job_id);
+        return Tr::tr("本机");
+    return run.job_id.isEmpty() ? run.profile
+                                : Tr::tr("%1（作业 %2）").arg(run.profile, run.job_id);
 }
 
 QString cell_text(const HistoryRow &run, int column)
@@ -39,7 +41,7 @@ QString cell_text(const HistoryRow &run, int column)
         return run.started.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s);
     case HistoryModel::Molecule:
         return run.formula.isEmpty() ? run.input_name
-                                     : u"%1（%2）"_s.arg(run.input_name, run.formula);
+                                     : Tr::tr("%1（%2）").arg(run.input_name, run.formula);
     case HistoryModel::Method:
         return run.method;
     case HistoryModel::Task:
@@ -126,8 +128,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 
 QStringList HistoryModel::headers() const
 {
-    return {u"时间"_s, u"分子"_s, u"方法"_s, u"任务"_s, u"溶剂"_s, u"结果"_s, u"能量 (Eh)"_s,
-        u"耗时"_s, u"位置"_s};
+    return {Tr::tr("时间"), Tr::tr("分子"), Tr::tr("方法"), Tr::tr("任务"), Tr::tr("溶剂"),
+        Tr::tr("结果", "a run's outcome"), Tr::tr("能量 (Eh)"), Tr::tr("耗时"), Tr::tr("位置")};
 }
 
 bool HistoryModel::canFetchMore(const QModelIndex &parent) const

@@ -1,6 +1,7 @@
 #include "window/history_view.h"
 
 #include "history/history_store.h"
+#include "tools/tr.h"
 #include "window/comparison_panel.h"
 #include "window/dialogs.h"
 #include "window/file_saving.h"
@@ -34,7 +35,8 @@ QString run_name(const HistoryRow &run, const QStringList &compared_files)
 {
     if (compared_files.count(run.input_name) < 2)
         return run.input_name;
-    return u"%1（%2）"_s.arg(run.input_name, run.started.toLocalTime().toString(u"MM-dd HH:mm"_s));
+    return Tr::tr("%1（%2）")
+        .arg(run.input_name, run.started.toLocalTime().toString(u"MM-dd HH:mm"_s));
 }
 
 // Columns as wide as their texts, but none wider than this: a long file name is elided and shown
@@ -52,21 +54,23 @@ HistoryView::HistoryView(HistoryStore &store, Dialogs &dialogs, QWidget *parent)
     , m_table(new QTableView)
     , m_comparison(new ComparisonPanel)
     , m_problem(new QLabel)
-    , m_open(button(u"打开结果"_s, "open_run_button", u"在“结果”中显示所选运行的结果"_s))
-    , m_compare(button(u"比较所选"_s, "compare_button", u"比较所选运行的能量"_s))
-    , m_reuse(button(u"用这些设置新建计算"_s, "reuse_button",
-          u"把所选运行的输入和设置放回左边，准备新的计算"_s))
-    , m_remove(button(u"删除记录"_s, "remove_runs_button", u"从历史中删除所选记录，不删除文件"_s))
-    , m_export(button(u"导出 CSV"_s, "export_csv_button", u"把列表按显示的样子保存为 CSV 文件"_s))
+    , m_open(button(Tr::tr("打开结果"), "open_run_button", Tr::tr("在“结果”中显示所选运行的结果")))
+    , m_compare(button(Tr::tr("比较所选"), "compare_button", Tr::tr("比较所选运行的能量")))
+    , m_reuse(button(Tr::tr("用这些设置新建计算"), "reuse_button",
+          Tr::tr("把所选运行的输入和设置放回左边，准备新的计算")))
+    , m_remove(button(
+          Tr::tr("删除记录"), "remove_runs_button", Tr::tr("从历史中删除所选记录，不删除文件")))
+    , m_export(button(
+          Tr::tr("导出 CSV"), "export_csv_button", Tr::tr("把列表按显示的样子保存为 CSV 文件")))
 {
     setObjectName(u"history_view"_s);
     m_filter->setObjectName(u"history_filter"_s);
-    m_filter->setPlaceholderText(u"筛选：文件名、分子式、方法、任务或结果"_s);
-    m_filter->setAccessibleName(u"筛选历史记录"_s);
+    m_filter->setPlaceholderText(Tr::tr("筛选：文件名、分子式、方法、任务或结果"));
+    m_filter->setAccessibleName(Tr::tr("筛选历史记录"));
     m_filter->setClearButtonEnabled(true);
 
     m_table->setObjectName(u"history_table"_s);
-    m_table->setAccessibleName(u"历史记录"_s);
+    m_table->setAccessibleName(Tr::tr("历史记录"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -209,9 +213,10 @@ void HistoryView::remove_chosen()
     const QList<qint64> runs = chosen_runs();
     if (runs.isEmpty())
         return;
-    if (!m_dialogs.confirm(u"删除记录"_s,
-            u"从历史中删除所选的 %1 条记录？\n磁盘上的文件不会被删除。"_s.arg(runs.size()),
-            u"删除记录"_s))
+    if (!m_dialogs.confirm(Tr::tr("删除记录"),
+            Tr::tr("从历史中删除所选的 %n 条记录？\n磁盘上的文件不会被删除。", nullptr,
+                int(runs.size())),
+            Tr::tr("删除记录")))
         return;
     if (const StoreError error = m_store.remove(runs))
         show_problem(error);
@@ -219,14 +224,14 @@ void HistoryView::remove_chosen()
 
 void HistoryView::export_csv()
 {
-    const SaveRequest request{u"导出 CSV"_s, {u"CSV Files (*.csv)"_s, u"所有文件 (*.*)"_s},
-        u"csv"_s, u"导出 CSV 失败："_s};
+    const SaveRequest request{Tr::tr("导出 CSV"),
+        {u"CSV Files (*.csv)"_s, Tr::tr("所有文件 (*.*)")}, u"csv"_s, Tr::tr("导出 CSV 失败：")};
     save_through_dialog(m_dialogs, request,
         [this] { return csv_bytes(m_model->headers(), m_model->all_rows_shown()); });
 }
 
 void HistoryView::show_problem(const StoreError &error)
 {
-    m_problem->setText(u"历史记录出错：%1"_s.arg(store_reason(error)));
+    m_problem->setText(Tr::tr("历史记录出错：%1").arg(store_reason(error)));
     m_problem->show();
 }

@@ -2,6 +2,7 @@
 
 #include "calc/input_file.h"
 #include "tools/obabel.h"
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/file_area.h"
 #include "window/form_widgets.h"
@@ -18,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
-    : QGroupBox(u"选择文件"_s, parent)
+    : QGroupBox(Tr::tr("选择文件"), parent)
     , m_dialogs(dialogs)
 {
     setObjectName(u"drop_frame"_s);
@@ -33,12 +34,12 @@ InputChooser::InputChooser(Dialogs &dialogs, QWidget *parent)
     content_frame->setObjectName(u"drop_content"_s);
     area->addWidget(content_frame);
     auto *content = column(content_frame, {10, 20, 10, 20});
-    m_file_label = new QLabel(u"点击选择或拖放文件到这里"_s);
+    m_file_label = new QLabel(Tr::tr("点击选择或拖放文件到这里"));
     m_file_label->setObjectName(u"file_label"_s);
     content->addSpacing(10);
     content->addWidget(m_file_label, 0, Qt::AlignHCenter);
     content->addSpacing(10);
-    auto *tip_label = new QLabel(u"obabel支持格式的都可以"_s);
+    auto *tip_label = new QLabel(Tr::tr("obabel支持格式的都可以"));
     tip_label->setObjectName(u"tip_label"_s);
     QPalette grey = tip_label->palette();
     grey.setColor(QPalette::WindowText, Qt::gray);
@@ -76,9 +77,10 @@ void InputChooser::add_button(QWidget *button)
 
 void InputChooser::open_dialog()
 {
-    const QStringList paths = m_dialogs.open_files(u"选择分子结构文件"_s,
-        {u"所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"_s, u"XYZ文件 (*.xyz)"_s, u"MOL文件 (*.mol)"_s,
-            u"MOL2文件 (*.mol2)"_s, u"PDB文件 (*.pdb)"_s, u"所有文件 (*.*)"_s});
+    const QStringList paths = m_dialogs.open_files(Tr::tr("选择分子结构文件"),
+        {Tr::tr("所有支持的格式 (*.xyz *.mol *.mol2 *.pdb)"), Tr::tr("XYZ文件 (*.xyz)"),
+            Tr::tr("MOL文件 (*.mol)"), Tr::tr("MOL2文件 (*.mol2)"), Tr::tr("PDB文件 (*.pdb)"),
+            Tr::tr("所有文件 (*.*)")});
     take_drop(paths);
 }
 
@@ -103,14 +105,14 @@ void InputChooser::take(const QString &path)
 {
     // Refused here, where the user named it, rather than by xtb's backtrace at the run.
     if (const std::optional<InputProblem> problem = input_problem(path)) {
-        const QString why = input_problem_words(*problem, path) + u"，没有选中它。"_s;
-        m_dialogs.show_box(Dialogs::Box::Warning, u"警告"_s, why);
-        emit message(u"警告: "_s + why + u'\n');
+        const QString why = input_problem_words(*problem, path) + Tr::tr("，没有选中它。");
+        m_dialogs.show_box(Dialogs::Box::Warning, Tr::tr("警告"), why);
+        emit message(Tr::tr("警告: ") + why + u'\n');
         return;
     }
     m_paths = QStringList{path};
-    m_file_label->setText(u"已选择文件: "_s + base_name(path));
-    emit message(u"已选择文件: "_s + base_name(path) + u'\n');
+    m_file_label->setText(Tr::tr("已选择文件: ") + base_name(path));
+    emit message(Tr::tr("已选择文件: ") + base_name(path) + u'\n');
     emit chosen(path);
 }
 
@@ -119,7 +121,8 @@ void InputChooser::take_several(const QStringList &paths)
     QStringList usable, names;
     for (const QString &path : paths) {
         if (const std::optional<InputProblem> problem = input_problem(path)) {
-            emit message(u"警告: "_s + input_problem_words(*problem, path) + u"，没有选中它。\n"_s);
+            emit message(Tr::tr("警告: ") + input_problem_words(*problem, path)
+                + Tr::tr("，没有选中它。\n"));
             continue;
         }
         usable << path;
@@ -129,10 +132,10 @@ void InputChooser::take_several(const QStringList &paths)
         return take_drop(usable);
     m_paths = usable;
     // The area names the first few; the pane all of them.
-    m_file_label->setText(u"已选择 %1 个文件（批量计算）: "_s.arg(usable.size())
+    m_file_label->setText(Tr::tr("已选择 %1 个文件（批量计算）: ").arg(usable.size())
         + names.mid(0, 3).join(u", "_s) + (names.size() > 3 ? u" …"_s : QString()));
     emit message(
-        u"已选择 %1 个文件（批量计算）: "_s.arg(usable.size()) + names.join(u", "_s) + u'\n');
+        Tr::tr("已选择 %1 个文件（批量计算）: ").arg(usable.size()) + names.join(u", "_s) + u'\n');
     emit several_chosen(usable);
 }
 
@@ -142,13 +145,13 @@ bool InputChooser::take_drawn(const QString &xyz_path)
         return false;
     m_paths = QStringList{xyz_path};
     const QString name = base_name(xyz_path);
-    m_file_label->setText(u"已选择文件: "_s + name);
+    m_file_label->setText(Tr::tr("已选择文件: ") + name);
     emit chosen(xyz_path);
-    emit message(u"已导入绘制的分子: "_s + name
-        + u"\n提示：保存路径为Velquin.exe所在目录下molecules文件夹\n"_s
-        + u"提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n"_s
+    emit message(Tr::tr("已导入绘制的分子: ") + name
+        + Tr::tr("\n提示：保存路径为Velquin.exe所在目录下molecules文件夹\n")
+        + Tr::tr("提示：xtb输出文件名称是固定的，连续使用绘板导出结构计算请及时保存结果！\n")
         // The first hint names the folder of a Windows build; an install keeps them elsewhere.
-        + u"提示：这个分子实际保存在 "_s
-        + QDir::toNativeSeparators(QFileInfo(xyz_path).absolutePath()) + u'\n');
+        + Tr::tr("提示：这个分子实际保存在 %1\n")
+              .arg(QDir::toNativeSeparators(QFileInfo(xyz_path).absolutePath())));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "cluster/followed_job_states.h"
 #include "cluster/followed_job_store.h"
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/followed_jobs_list.h"
 
@@ -26,18 +27,20 @@ void JobUnfollower::ask()
     qsizetype chosen = 0;
     if (jobs.size() > 1) {
         const std::optional<qsizetype> answer
-            = m_dialogs.choose(u"不再跟踪"_s, u"不再跟踪哪个集群作业？"_s, titles);
+            = m_dialogs.choose(Tr::tr("不再跟踪"), Tr::tr("不再跟踪哪个集群作业？"), titles);
         if (!answer || *answer < 0 || *answer >= jobs.size())
             return;
         chosen = *answer;
     }
     const FollowedJob &job = jobs[chosen];
-    const QString where = job.profile.name + u"："_s + job.job_folder;
-    if (!m_dialogs.confirm(u"不再跟踪"_s,
-            u"不再跟踪%1？\n集群上的作业和文件夹 %2 不会被删除，作业若仍在运行会照常运行到结束；"
-            "只是 Velquin 不再取回它的结果。"_s.arg(titles[chosen], where),
-            u"不再跟踪"_s))
+    const QString where = job.profile.name + Tr::tr("：") + job.job_folder;
+    if (!m_dialogs.confirm(Tr::tr("不再跟踪"),
+            Tr::tr(
+                "不再跟踪%1？\n集群上的作业和文件夹 %2 不会被删除，作业若仍在运行会照常运行到结束；"
+                "只是 Velquin 不再取回它的结果。")
+                .arg(titles[chosen], where),
+            Tr::tr("不再跟踪")))
         return;
     m_store.remove(job.job_folder);
-    emit message(u"已不再跟踪%1；集群上的文件夹 %2 未作改动。\n"_s.arg(titles[chosen], where));
+    emit message(Tr::tr("已不再跟踪%1；集群上的文件夹 %2 未作改动。\n").arg(titles[chosen], where));
 }

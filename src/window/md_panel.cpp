@@ -1,5 +1,6 @@
 #include "window/md_panel.h"
 
+#include "tools/tr.h"
 #include "window/form_widgets.h"
 #include "window/md_default.h"
 #include "window/text_area.h"
@@ -9,7 +10,7 @@
 using namespace Qt::StringLiterals;
 
 MdPanel::MdPanel(QWidget *parent)
-    : QGroupBox(u"MD 输入参数"_s, parent)
+    : QGroupBox(Tr::tr("MD 输入参数"), parent)
     , m_default(default_md_input())
 {
     setObjectName(u"md_frame"_s);
@@ -17,7 +18,7 @@ MdPanel::MdPanel(QWidget *parent)
     auto *layout = column(this, {5, 5, 5, 5});
     m_text = new TextArea(40, 15);
     m_text->setObjectName(u"md_text"_s);
-    label_editor(m_text, u"MD 输入参数"_s);
+    label_editor(m_text, Tr::tr("MD 输入参数"));
     layout->addWidget(m_text);
 }
 
@@ -31,10 +32,10 @@ void MdPanel::follow_task(const QString &task)
     if (task == u"md"_s) {
         show();
         m_text->setPlainText(m_default);
-        emit message(u"已加载md.inp\n您可以在下方编辑MD参数。\n"_s);
+        emit message(Tr::tr("已加载md.inp\n您可以在下方编辑MD参数。\n"));
     } else {
         hide();
-        emit message(u"非MD任务已选择。\n"_s);
+        emit message(Tr::tr("非MD任务已选择。\n"));
     }
 }
 

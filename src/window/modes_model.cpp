@@ -1,5 +1,7 @@
 #include "window/modes_model.h"
 
+#include "tools/tr.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -41,7 +43,7 @@ QVariant ModesModel::data(const QModelIndex &index, int role) const
     case IntensityColumn:
         return QString::number(mode.ir_intensity, 'f', 5);
     case ImaginaryColumn:
-        return mode.is_imaginary() ? u"虚频"_s : QString();
+        return mode.is_imaginary() ? Tr::tr("虚频", "the mark of an imaginary mode") : QString();
     }
     return {};
 }
@@ -52,13 +54,13 @@ QVariant ModesModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case ModeColumn:
-        return u"模式"_s;
+        return Tr::tr("模式");
     case WavenumberColumn:
-        return u"波数 (cm⁻¹)"_s;
+        return Tr::tr("波数 (cm⁻¹)");
     case IntensityColumn:
-        return u"红外强度 (km/mol)"_s;
+        return Tr::tr("红外强度 (km/mol)");
     case ImaginaryColumn:
-        return u"虚频"_s;
+        return Tr::tr("虚频");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "window/orbital_diagram.h"
 
+#include "tools/tr.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,7 +39,7 @@ OrbitalDiagram::OrbitalDiagram(QWidget *parent)
 {
     setMinimumSize(150, 200);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(u"轨道能级图"_s);
+    setAccessibleName(Tr::tr("轨道能级图"));
 }
 
 void OrbitalDiagram::set_levels(const OrbitalLevels &levels)

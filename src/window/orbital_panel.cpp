@@ -1,6 +1,7 @@
 #include "window/orbital_panel.h"
 
 #include "orbitals/cube_file.h"
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/form_widgets.h"
 #include "window/orbital_diagram.h"
@@ -22,8 +23,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString without_molden = u"勾选“输出Molden文件”再计算，这里显示轨道能级图、轨道能量和"
-                               u"所选轨道的形状（HOMO、LUMO 等）。"_s;
+// Translated when asked for, after the translators are in place.
+QString without_molden()
+{
+    return Tr::tr("勾选“输出Molden文件”再计算，这里显示轨道能级图、轨道能量和"
+                  "所选轨道的形状（HOMO、LUMO 等）。");
+}
 // Face-on, a flat molecule's π orbital would show only its near lobe.
 constexpr double orbital_view_tilt = -50;
 const QColor positive_lobe(40, 110, 230);
@@ -41,13 +46,13 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     , m_dialogs(dialogs)
     , m_pages(new QStackedWidget)
     , m_split(new QSplitter)
-    , m_note(new QLabel(without_molden))
+    , m_note(new QLabel(without_molden()))
     , m_diagram(new OrbitalDiagram)
     , m_model(new OrbitalTableModel(this))
     , m_table(new QTableView)
     , m_view(new StructureView(dialogs))
     , m_isovalue(new QDoubleSpinBox)
-    , m_save_cube(new QPushButton(u"保存立方体文件…"_s))
+    , m_save_cube(new QPushButton(Tr::tr("保存立方体文件…")))
     , m_status(new QLabel)
 {
     m_note->setObjectName(u"orbital_note"_s);
@@ -55,26 +60,26 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     m_note->setWordWrap(true);
     m_diagram->setObjectName(u"orbital_diagram"_s);
     m_table->setObjectName(u"orbital_table"_s);
-    m_table->setAccessibleName(u"轨道"_s);
+    m_table->setAccessibleName(Tr::tr("轨道"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_view->setObjectName(u"orbital_view"_s);
-    m_view->set_reader_name(u"轨道结构"_s);
+    m_view->set_reader_name(Tr::tr("轨道结构"));
     m_isovalue->setObjectName(u"isovalue"_s);
     m_isovalue->setDecimals(3);
     m_isovalue->setRange(0.001, 0.5);
     m_isovalue->setSingleStep(0.01);
     m_isovalue->setValue(OrbitalComputation::default_isovalue);
-    label_editor(m_isovalue, u"等值面 (a.u.)"_s);
+    label_editor(m_isovalue, Tr::tr("等值面 (a.u.)"));
     m_save_cube->setObjectName(u"save_cube_button"_s);
     m_save_cube->setEnabled(false);
     m_status->setObjectName(u"orbital_status"_s);
 
     auto *controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(u"等值面 (a.u.)"_s));
+    controls->addWidget(new QLabel(Tr::tr("等值面 (a.u.)")));
     controls->addWidget(m_isovalue);
     controls->addStretch();
     controls->addWidget(m_save_cube);
@@ -113,11 +118,13 @@ OrbitalPanel::OrbitalPanel(Dialogs &dialogs, QWidget *parent)
     connect(m_isovalue, &QDoubleSpinBox::valueChanged, &m_computation,
         &OrbitalComputation::set_isovalue);
     connect(&m_computation, &OrbitalComputation::loaded, this, &OrbitalPanel::show_levels);
-    connect(&m_computation, &OrbitalComputation::failed, this,
-        [this](const QString &error) { show_note(u"无法读取 molden.input：%1"_s.arg(error)); });
+    connect(&m_computation, &OrbitalComputation::failed, this, [this](const QString &error) {
+        show_note(Tr::tr("无法读取 molden.input：%1").arg(error));
+    });
     connect(&m_computation, &OrbitalComputation::progress, this, [this](double share) {
-        m_status->setText(u"正在计算 %1 的格点… %2 %"_s.arg(
-            m_levels.of(m_spin)[m_chosen].name, QString::number(qRound(share * 100))));
+        m_status->setText(
+            Tr::tr("正在计算 %1 的格点… %2 %")
+                .arg(m_levels.of(m_spin)[m_chosen].name, QString::number(qRound(share * 100))));
     });
     connect(
         &m_computation, &OrbitalComputation::surfaces_ready, this, &OrbitalPanel::show_surfaces);
@@ -137,7 +144,7 @@ void OrbitalPanel::show_orbitals(const QString &molden_path)
     clear();
     if (molden_path.isEmpty())
         return;
-    show_note(u"正在读取 molden.input…"_s);
+    show_note(Tr::tr("正在读取 molden.input…"));
     m_computation.load(molden_path);
 }
 
@@ -151,7 +158,7 @@ void OrbitalPanel::clear()
     m_view->set_molecule({});
     m_save_cube->setEnabled(false);
     m_status->clear();
-    show_note(without_molden);
+    show_note(without_molden());
 }
 
 void OrbitalPanel::show_note(const QString &text)
@@ -191,7 +198,7 @@ void OrbitalPanel::choose(Spin spin, int index)
     }
     m_table->scrollTo(m_model->index(row, 0));
     m_save_cube->setEnabled(false);
-    m_status->setText(u"正在计算 %1 的格点…"_s.arg(m_levels.of(spin)[index].name));
+    m_status->setText(Tr::tr("正在计算 %1 的格点…").arg(m_levels.of(spin)[index].name));
     m_computation.compute(m_levels.of(spin)[index].orbital);
 }
 
@@ -207,8 +214,8 @@ void OrbitalPanel::save_cube()
     const ScalarGrid *grid = m_computation.grid();
     if (!grid)
         return;
-    const QString path = m_dialogs.save_file(u"保存立方体文件"_s,
-        {u"Gaussian 立方体文件 (*.cube *.cub)"_s, u"所有文件 (*.*)"_s}, u"cube"_s);
+    const QString path = m_dialogs.save_file(Tr::tr("保存立方体文件"),
+        {Tr::tr("Gaussian 立方体文件 (*.cube *.cub)"), Tr::tr("所有文件 (*.*)")}, u"cube"_s);
     if (path.isEmpty())
         return;
     const OrbitalLevel &level = m_levels.of(m_spin)[m_chosen];
@@ -218,13 +225,15 @@ void OrbitalPanel::save_cube()
             .arg(level.energy_ev, 0, 'f', 4),
         u"molecular orbital %1 of molden.input"_s.arg(level.orbital + 1));
     if (!error.isEmpty())
-        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"保存立方体文件失败：\n"_s + error);
+        m_dialogs.show_box(
+            Dialogs::Box::Error, u"ERROR"_s, Tr::tr("保存立方体文件失败：\n") + error);
 }
 
 QString OrbitalPanel::surface_caption() const
 {
     const OrbitalLevel &level = m_levels.of(m_spin)[m_chosen];
-    return u"%1（%2 eV）：蓝色为正，橙色为负\n等值面 ±%3 a.u.；格点间距 %4 Å，分子外留 %5 Å"_s.arg(
-        level.name, energy_text(level.energy_ev), QString::number(m_computation.isovalue(), 'f', 3),
-        QString::number(default_spacing_angstrom), QString::number(default_margin_angstrom));
+    return Tr::tr("%1（%2 eV）：蓝色为正，橙色为负\n等值面 ±%3 a.u.；格点间距 %4 Å，分子外留 %5 Å")
+        .arg(level.name, energy_text(level.energy_ev),
+            QString::number(m_computation.isovalue(), 'f', 3),
+            QString::number(default_spacing_angstrom), QString::number(default_margin_angstrom));
 }

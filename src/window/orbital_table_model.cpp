@@ -1,5 +1,7 @@
 #include "window/orbital_table_model.h"
 
+#include "tools/tr.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -69,13 +71,13 @@ QVariant OrbitalTableModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NameColumn:
-        return u"轨道"_s;
+        return Tr::tr("轨道");
     case SpinColumn:
-        return u"自旋"_s;
+        return Tr::tr("自旋");
     case EnergyColumn:
-        return u"能量 (eV)"_s;
+        return Tr::tr("能量 (eV)");
     case OccupationColumn:
-        return u"占据数"_s;
+        return Tr::tr("占据数");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "window/output_log.h"
 
+#include "tools/tr.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -15,9 +17,10 @@ QString author_info()
 {
     return QStringLiteral("\n---- about ----\n") + u"Written by "_s
         + QString::fromUtf8(author_handle) + u" >_<\n"_s + u"BBS id: "_s
-        + QString::fromUtf8(forum_id) + u"\n"_s + u"反馈："_s + QString::fromUtf8(feedback_address)
-        + u"\n"_s
-        + u"如果您使用该程序进行计算并用于发表，那您真的牛批，2024年还能用xTB发文章的，务必把doi发我给我长长见识\n"_s;
+        + QString::fromUtf8(forum_id) + u"\n"_s + Tr::tr("反馈：")
+        + QString::fromUtf8(feedback_address) + u"\n"_s
+        + Tr::tr("如果您使用该程序进行计算并用于发表，那您真的牛批，2024年还能用xTB发文章的，务必把"
+                 "doi发我给我长长见识\n");
 }
 
 bool is_blank(const QString &text)
@@ -30,7 +33,7 @@ std::optional<QString> assemble_log(
 {
     QString log = pane_text + u'\n';
     if (task == u"md"_s)
-        log += u"\n--- MD 输入参数 (md.inp) ---\n"_s + md_text.trimmed() + u'\n';
+        log += Tr::tr("\n--- MD 输入参数 (md.inp) ---\n") + md_text.trimmed() + u'\n';
     if (is_blank(log))
         return std::nullopt;
     return log + about;

@@ -1,5 +1,6 @@
 #include "window/output_pane.h"
 
+#include "tools/tr.h"
 #include "window/dialogs.h"
 #include "window/form_widgets.h"
 #include "window/output_log.h"
@@ -47,11 +48,11 @@ OutputPane::OutputPane(Dialogs &dialogs, QWidget *parent)
     auto *layout = column(this, {5, 5, 5, 0});
     m_text = new TextArea(50, 40);
     m_text->setObjectName(u"output_text"_s);
-    m_text->setAccessibleName(u"计算输出"_s);
+    m_text->setAccessibleName(Tr::tr("计算输出"));
     // The pane stays editable, but Tab leaves it: otherwise a keyboard user is caught inside.
     m_text->setTabChangesFocus(true);
     layout->addWidget(m_text, 1);
-    auto *save_button = new QPushButton(u"保存日志"_s);
+    auto *save_button = new QPushButton(Tr::tr("保存日志"));
     save_button->setObjectName(u"save_button"_s);
     layout->addSpacing(5);
     layout->addWidget(save_button, 0, Qt::AlignHCenter);
@@ -134,11 +135,11 @@ void OutputPane::save_log(const QString &task, const QString &md_text)
 {
     const std::optional<QString> log = assemble_log(text(), task, md_text, author_info());
     if (!log) {
-        m_dialogs.show_box(Dialogs::Box::Warning, u"提示"_s, u"不写点什么再保存吗？"_s);
+        m_dialogs.show_box(Dialogs::Box::Warning, Tr::tr("提示"), Tr::tr("不写点什么再保存吗？"));
         return;
     }
     const QString path = m_dialogs.save_file(
-        u"保存日志"_s, {u"Log Files (*.log)"_s, u"所有文件 (*.*)"_s}, u".log"_s);
+        Tr::tr("保存日志"), {u"Log Files (*.log)"_s, Tr::tr("所有文件 (*.*)")}, u".log"_s);
     if (path.isEmpty())
         return;
 
@@ -150,9 +151,10 @@ void OutputPane::save_log(const QString &task, const QString &md_text)
         && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
-        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"保存日志失败：\n"_s + reason);
-        show_text(u"ERROR: 保存日志失败："_s + reason + u'\n');
+        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, Tr::tr("保存日志失败：\n") + reason);
+        show_text(Tr::tr("ERROR: 保存日志失败：") + reason + u'\n');
         return;
     }
-    m_dialogs.show_box(Dialogs::Box::Information, u"Success"_s, u"日志已保存到 "_s + path);
+    m_dialogs.show_box(
+        Dialogs::Box::Information, u"Success"_s, Tr::tr("日志已保存到 %1").arg(path));
 }

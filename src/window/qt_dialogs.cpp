@@ -1,5 +1,6 @@
 #include "window/qt_dialogs.h"
 
+#include "tools/tr.h"
 #include "window/cluster_profile_dialog.h"
 #include "window/conformer_dialog.h"
 
@@ -33,7 +34,7 @@ bool QtDialogs::confirm(const QString &title, const QString &text, const QString
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_owner);
     QPushButton *yes = box.addButton(action, QMessageBox::AcceptRole);
-    box.addButton(u"取消"_s, QMessageBox::RejectRole);
+    box.addButton(Tr::tr("取消"), QMessageBox::RejectRole);
     // Enter alone never confirms what cannot be undone.
     box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().constLast()));
     box.exec();

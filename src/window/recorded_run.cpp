@@ -1,6 +1,7 @@
 #include "window/recorded_run.h"
 
 #include "calc/xtb_files.h"
+#include "tools/tr.h"
 #include "window/history_words.h"
 
 #include <QDir>
@@ -32,16 +33,17 @@ VerdictWords recorded_words(const RunRecord &run)
 
 QString origin_line(const RunRecord &run, const QStringList &left_out)
 {
-    QString line = u"历史记录：%1 %2（%3，%4）"_s.arg(
-        run.started.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s),
-        QFileInfo(run.request.input_file).fileName(), run.request.task, run.request.method);
+    QString line = Tr::tr("历史记录：%1 %2（%3，%4）")
+                       .arg(run.started.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s),
+                           QFileInfo(run.request.input_file).fileName(), run.request.task,
+                           run.request.method);
     if (!run.run_folder.isEmpty() && !QFileInfo(run.run_folder).isDir()) {
         return line
-            + u"\n运行文件夹 %1 已不存在：只显示历史里记下的结果。"_s.arg(
-                QDir::toNativeSeparators(run.run_folder));
+            + Tr::tr("\n运行文件夹 %1 已不存在：只显示历史里记下的结果。")
+                  .arg(QDir::toNativeSeparators(run.run_folder));
     }
     if (!left_out.isEmpty()) {
-        line += u"\n这些文件在这次运行之后改变或被删除了，不再是它的结果，没有显示："_s
+        line += Tr::tr("\n这些文件在这次运行之后改变或被删除了，不再是它的结果，没有显示：")
             + left_out.join(u"、"_s);
     }
     return line;
@@ -104,16 +106,17 @@ ReusedInput reused_input(const RunRecord &run, qint64 id, const QString &folder)
         return {input, {}};
     if (run.input_structure.isEmpty())
         return {{},
-            u"输入文件 %1 已不存在，历史里也没有它的结构。\n"_s.arg(
-                QDir::toNativeSeparators(input))};
+            Tr::tr("输入文件 %1 已不存在，历史里也没有它的结构。\n")
+                .arg(QDir::toNativeSeparators(input))};
     const QString path = QDir(folder).filePath(
         u"%1-history-%2.xyz"_s.arg(QFileInfo(input).completeBaseName()).arg(id));
     const QByteArray bytes = run.input_structure.toUtf8();
     QSaveFile copy(path);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-        return {{}, u"无法写入 %1：%2\n"_s.arg(QDir::toNativeSeparators(path), copy.errorString())};
+        return {{},
+            Tr::tr("无法写入 %1：%2\n").arg(QDir::toNativeSeparators(path), copy.errorString())};
     }
     return {path,
-        u"输入文件 %1 已不存在或已改变，已把这次运行的输入结构写到 %2。\n"_s.arg(
-            QDir::toNativeSeparators(input), QDir::toNativeSeparators(path))};
+        Tr::tr("输入文件 %1 已不存在或已改变，已把这次运行的输入结构写到 %2。\n")
+            .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(path))};
 }

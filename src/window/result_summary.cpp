@@ -1,5 +1,7 @@
 #include "window/result_summary.h"
 
+#include "tools/tr.h"
+
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -19,18 +21,18 @@ QString hartree(double value)
 QString seconds_text(double seconds)
 {
     if (seconds < 60)
-        return QString::number(seconds, 'f', 3) + u" 秒"_s;
+        return Tr::tr("%1 秒").arg(QString::number(seconds, 'f', 3));
     const int minutes = int(seconds / 60);
-    return u"%1 分 %2 秒"_s.arg(minutes).arg(seconds - minutes * 60.0, 0, 'f', 1);
+    return Tr::tr("%1 分 %2 秒").arg(minutes).arg(seconds - minutes * 60.0, 0, 'f', 1);
 }
 
 QString optimisation_text(const XtbResult &result)
 {
     switch (result.optimisation) {
     case XtbResult::Optimisation::Converged:
-        return u"已收敛，%1 步"_s.arg(result.optimisation_cycles);
+        return Tr::tr("已收敛，%n 步", nullptr, result.optimisation_cycles);
     case XtbResult::Optimisation::NotConverged:
-        return u"未收敛，%1 步"_s.arg(result.optimisation_cycles);
+        return Tr::tr("未收敛，%n 步", nullptr, result.optimisation_cycles);
     case XtbResult::Optimisation::None:
         break;
     }
@@ -39,7 +41,7 @@ QString optimisation_text(const XtbResult &result)
     const int cycles = result.optimisation_cycles > 0 ? result.optimisation_cycles
         : result.last_cycle                           ? result.last_cycle->cycle
                                                       : 0;
-    return cycles > 0 ? u"进行到第 %1 步"_s.arg(cycles) : QString();
+    return cycles > 0 ? Tr::tr("进行到第 %1 步").arg(cycles) : QString();
 }
 
 } // namespace
@@ -49,17 +51,17 @@ ResultSummary::ResultSummary(QWidget *parent)
     , m_headline(new QLabel(this))
     , m_notes(new QLabel(this))
     , m_numbers(new QFormLayout)
-    , m_copy(new QPushButton(u"复制为纯文本"_s, this))
+    , m_copy(new QPushButton(Tr::tr("复制为纯文本"), this))
 {
     QFont bold = m_headline->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     m_headline->setFont(bold);
-    m_headline->setAccessibleName(u"结论"_s);
+    m_headline->setAccessibleName(Tr::tr("结论"));
     m_notes->setWordWrap(true);
-    m_notes->setAccessibleName(u"警告和错误"_s);
+    m_notes->setAccessibleName(Tr::tr("警告和错误"));
     m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_copy->setAccessibleDescription(u"把结果摘要作为纯文本复制到剪贴板"_s);
+    m_copy->setAccessibleDescription(Tr::tr("把结果摘要作为纯文本复制到剪贴板"));
     connect(m_copy, &QPushButton::clicked, this, &ResultSummary::copy_to_clipboard);
 
     // In a narrow column a value goes under its name rather than past the edge.
@@ -86,15 +88,15 @@ void ResultSummary::clear()
 
 void ResultSummary::add_row(const QString &field, const QString &value)
 {
-    auto *name = new QLabel(field + u'：');
+    auto *name = new QLabel(field + Tr::tr("："));
     auto *shown = new QLabel(value);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setAccessibleName(field);
-    shown->setAccessibleDescription(field + u'：' + value);
+    shown->setAccessibleDescription(field + Tr::tr("：") + value);
     name->setBuddy(shown);
     m_numbers->addRow(name, shown);
-    m_lines << field + u'：' + value;
+    m_lines << field + Tr::tr("：") + value;
 }
 
 void ResultSummary::show_result(const VerdictWords &verdict, const XtbResult &result)
@@ -102,7 +104,7 @@ void ResultSummary::show_result(const VerdictWords &verdict, const XtbResult &re
     clear();
     m_headline->setText(verdict.headline);
     m_headline->setAccessibleDescription(verdict.headline);
-    m_lines << u"结论："_s + verdict.headline;
+    m_lines << Tr::tr("结论：") + verdict.headline;
     if (!verdict.notes.isEmpty()) {
         m_notes->setText(verdict.notes.join(u'\n'));
         m_notes->setAccessibleDescription(m_notes->text());
@@ -113,34 +115,37 @@ void ResultSummary::show_result(const VerdictWords &verdict, const XtbResult &re
     // xtb's final lines of an MD run describe the structure it started from.
     const bool md = result.md_setup.has_value();
     if (result.total_energy)
-        add_row(md ? u"起始结构能量"_s : u"总能量"_s, hartree(*result.total_energy));
+        add_row(md ? Tr::tr("起始结构能量") : Tr::tr("总能量"), hartree(*result.total_energy));
     if (result.gradient_norm && !md)
-        add_row(u"梯度范数"_s, QString::number(*result.gradient_norm, 'f', 6) + u" Eh/bohr"_s);
+        add_row(Tr::tr("梯度范数"), QString::number(*result.gradient_norm, 'f', 6) + u" Eh/bohr"_s);
     if (result.homo_lumo_gap && !md)
-        add_row(u"HOMO-LUMO 能隙"_s, QString::number(*result.homo_lumo_gap, 'f', 4) + u" eV"_s);
+        add_row(
+            Tr::tr("HOMO-LUMO 能隙"), QString::number(*result.homo_lumo_gap, 'f', 4) + u" eV"_s);
     if (const QString optimisation = optimisation_text(result); !optimisation.isEmpty())
-        add_row(u"几何优化"_s, optimisation);
+        add_row(Tr::tr("几何优化"), optimisation);
     if (result.zero_point_energy)
-        add_row(u"零点能"_s, hartree(*result.zero_point_energy));
+        add_row(Tr::tr("零点能"), hartree(*result.zero_point_energy));
     if (result.total_enthalpy)
-        add_row(u"总焓"_s, hartree(*result.total_enthalpy));
+        add_row(Tr::tr("总焓"), hartree(*result.total_enthalpy));
     if (result.total_free_energy)
-        add_row(u"总自由能"_s, hartree(*result.total_free_energy));
+        add_row(Tr::tr("总自由能"), hartree(*result.total_free_energy));
     if (result.imaginary_count) {
-        QString modes = u"%1 个"_s.arg(*result.imaginary_count);
+        QString modes = Tr::tr("%1 个").arg(*result.imaginary_count);
         if (*result.imaginary_count > 0 && result.lowest_frequency)
-            modes
-                += u"（最低 "_s + QString::number(*result.lowest_frequency, 'f', 2) + u" cm⁻¹）"_s;
-        add_row(u"虚频"_s, modes);
+            modes += Tr::tr("（最低 %1 cm⁻¹）")
+                         .arg(QString::number(*result.lowest_frequency, 'f', 2));
+        add_row(Tr::tr("虚频"), modes);
     }
     if (md) {
-        add_row(u"MD 时长"_s, QString::number(result.md_setup->total_ps, 'f', 2) + u" ps"_s);
-        add_row(u"MD 设定温度"_s, QString::number(result.md_setup->temperature, 'f', 2) + u" K"_s);
+        add_row(Tr::tr("MD 时长"), QString::number(result.md_setup->total_ps, 'f', 2) + u" ps"_s);
+        add_row(
+            Tr::tr("MD 设定温度"), QString::number(result.md_setup->temperature, 'f', 2) + u" K"_s);
     }
     if (result.md_mean_temperature)
-        add_row(u"MD 平均温度"_s, QString::number(*result.md_mean_temperature, 'f', 1) + u" K"_s);
+        add_row(
+            Tr::tr("MD 平均温度"), QString::number(*result.md_mean_temperature, 'f', 1) + u" K"_s);
     if (result.wall_seconds)
-        add_row(u"耗时"_s, seconds_text(*result.wall_seconds));
+        add_row(Tr::tr("耗时"), seconds_text(*result.wall_seconds));
     m_copy->setEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/calculation_session.h"
 #include "tools/obabel.h"
+#include "tools/tr.h"
 #include "window/recorded_run.h"
 #include "window/results_panel.h"
 #include "window/run_progress.h"
@@ -27,7 +28,7 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
                 show_input(report.xyz_file);
             m_results.begin_run();
             progress.begin();
-            set_title(u"结果"_s);
+            set_title(Tr::tr("结果"));
         });
     connect(
         &session, &CalculationSession::progress, this, [this, &progress](const XtbEvent &event) {
@@ -45,7 +46,7 @@ ResultsFeed::ResultsFeed(CalculationSession &session, ResultsPanel &results, Run
             progress.finish();
             const VerdictWords words = verdict_words(report.verdict, report.result);
             m_results.show_result(words, report.result, report.results);
-            set_title(u"结果 · "_s + words.headline);
+            set_title(Tr::tr("结果 · ") + words.headline);
         });
 }
 
@@ -69,7 +70,7 @@ void ResultsFeed::show_recorded(const RecordedRun &run)
     if (run.trajectory.frame_count() > 0)
         m_results.show_md_trajectory(run.trajectory);
     m_results.show_origin(run.origin);
-    set_title(u"结果 · "_s + run.verdict.headline);
+    set_title(Tr::tr("结果 · ") + run.verdict.headline);
 }
 
 void ResultsFeed::set_title(const QString &title)

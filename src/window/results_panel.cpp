@@ -1,5 +1,6 @@
 #include "window/results_panel.h"
 
+#include "tools/tr.h"
 #include "window/convergence_chart.h"
 #include "window/frequency_panel.h"
 #include "window/orbital_panel.h"
@@ -18,17 +19,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString md_trajectory_title = u"MD 轨迹（xtb.trj）"_s;
-const QString overview_note
-    = u"计算结束后，这里显示结果概要：结论、能量、能隙、热化学、虚频和用时；优化和分子动力学的能量曲线在计算进行中就画在这里。"_s;
+// Translated when asked for, after the translators are in place.
+QString md_trajectory_title()
+{
+    return Tr::tr("MD 轨迹（xtb.trj）");
+}
+QString overview_note()
+{
+    return Tr::tr("计算结束后，这里显示结果概要：结论、能量、能隙、热化学、虚频和用时；优化和分子动"
+                  "力学的能量曲线在计算进行中就画在这里。");
+}
 
 QString optimised_caption(const Molecule &optimised, XtbResult::Optimisation optimisation)
 {
     if (optimised.atoms.size() == 1)
-        return u"单个原子（xtbopt.xyz）：没有可优化的几何，也就没有优化路径"_s;
+        return Tr::tr("单个原子（xtbopt.xyz）：没有可优化的几何，也就没有优化路径");
     if (optimisation == XtbResult::Optimisation::NotConverged)
-        return u"优化未收敛：最后一步的结构（xtbopt.xyz）"_s;
-    return u"优化后的结构（xtbopt.xyz）"_s;
+        return Tr::tr("优化未收敛：最后一步的结构（xtbopt.xyz）");
+    return Tr::tr("优化后的结构（xtbopt.xyz）");
 }
 
 // Whether the frames of xtb.trj that arrived fit the interval xtb stated: an MD that ran all its
@@ -44,7 +52,8 @@ QString md_frames_problem(const XtbResult &result, int frames)
     const int expected = md.frames_written();
     if (all_steps ? frames == expected : frames <= expected)
         return {};
-    return u"xtb.trj：有 %1 帧，但按 xtb 所说每 %2 步写一帧、共 %3 步，应有 %4 帧，图中帧的时间可能不对"_s
+    return Tr::tr("xtb.trj：有 %1 帧，但按 xtb 所说每 %2 步写一帧、共 %3 步，应有 %4 "
+                  "帧，图中帧的时间可能不对")
         .arg(frames)
         .arg(md.trajectory_every)
         .arg(md.max_steps)
@@ -64,7 +73,7 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     , m_origin(new QLabel)
     , m_problems(new QLabel)
     , m_overview(new QSplitter(Qt::Vertical))
-    , m_overview_note(new QLabel(overview_note))
+    , m_overview_note(new QLabel(overview_note()))
     , m_summary_area(new QScrollArea)
 {
     m_summary->setObjectName(u"result_summary"_s);
@@ -109,10 +118,10 @@ ResultsPanel::ResultsPanel(Dialogs &dialogs, QWidget *parent)
     show_overview_note();
 
     m_pages->setDocumentMode(true);
-    m_pages->addTab(m_overview, u"概要"_s);
-    m_pages->addTab(m_structure, u"结构"_s);
-    m_pages->addTab(m_frequencies, u"频率"_s);
-    m_pages->addTab(m_orbitals, u"轨道"_s);
+    m_pages->addTab(m_overview, Tr::tr("概要"));
+    m_pages->addTab(m_structure, Tr::tr("结构"));
+    m_pages->addTab(m_frequencies, Tr::tr("频率"));
+    m_pages->addTab(m_orbitals, Tr::tr("轨道"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_origin);
@@ -127,15 +136,15 @@ void ResultsPanel::show_input(const QString &name, const StructureRead &read)
 {
     m_structure->set_annotations({}, {});
     if (read.molecule)
-        m_structure->show_structure(*read.molecule, u"输入结构："_s + name);
+        m_structure->show_structure(*read.molecule, Tr::tr("输入结构：") + name);
     else
-        m_structure->show_nothing(u"无法显示 %1：%2"_s.arg(name, read.error));
+        m_structure->show_nothing(Tr::tr("无法显示 %1：%2").arg(name, read.error));
 }
 
 void ResultsPanel::show_input_converting(const QString &name)
 {
     m_structure->set_annotations({}, {});
-    m_structure->show_nothing(u"正在转换 %1 以显示…"_s.arg(name));
+    m_structure->show_nothing(Tr::tr("正在转换 %1 以显示…").arg(name));
 }
 
 void ResultsPanel::begin_run()
@@ -164,7 +173,7 @@ void ResultsPanel::on_event(const XtbEvent &event)
 void ResultsPanel::on_md_frames(const QList<XyzFrame> &frames, int first_index, const QString &path)
 {
     m_chart->on_md_frames(frames, first_index);
-    m_structure->append_trajectory(md_trajectory_title, path, frames, first_index);
+    m_structure->append_trajectory(md_trajectory_title(), path, frames, first_index);
 }
 
 void ResultsPanel::show_result(
@@ -182,7 +191,7 @@ void ResultsPanel::show_result(
     // The summary's new rows take their room once they are shown, after this event.
     QMetaObject::invokeMethod(this, &ResultsPanel::fit_summary, Qt::QueuedConnection);
     if (files.optimisation_path.frame_count() > 0) {
-        m_structure->set_trajectory(u"优化路径（xtbopt.log）"_s, files.optimisation_path,
+        m_structure->set_trajectory(Tr::tr("优化路径（xtbopt.log）"), files.optimisation_path,
             files.optimisation_path.frame_count() - 1);
     }
     m_structure->set_annotations(files.charges, files.bond_orders);
@@ -197,13 +206,13 @@ void ResultsPanel::show_result(
     if (const QString md = md_frames_problem(result, m_structure->trajectory_frames());
         !md.isEmpty())
         problems << md;
-    m_problems->setText(u"读取结果文件时出错：\n"_s + problems.join(u'\n'));
+    m_problems->setText(Tr::tr("读取结果文件时出错：\n") + problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
 }
 
 void ResultsPanel::show_md_trajectory(const TrajectoryFile &trajectory)
 {
-    m_structure->set_trajectory(md_trajectory_title, trajectory, trajectory.frame_count() - 1);
+    m_structure->set_trajectory(md_trajectory_title(), trajectory, trajectory.frame_count() - 1);
 }
 
 void ResultsPanel::add_page(QWidget *page, const QString &title)

@@ -1,5 +1,6 @@
 #include "window/run_bar.h"
 
+#include "tools/tr.h"
 #include "window/run_progress.h"
 
 #include <QHBoxLayout>
@@ -24,15 +25,15 @@ RunBar::RunBar(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     setObjectName(u"run_bar"_s);
-    m_run = new QPushButton(u"运行计算"_s);
+    m_run = new QPushButton(Tr::tr("运行计算"));
     m_run->setObjectName(u"run_button"_s);
     row->addSpacing(5);
     row->addWidget(m_run);
-    m_conformers = new QPushButton(u"构象搜索…"_s);
+    m_conformers = new QPushButton(Tr::tr("构象搜索…"));
     m_conformers->setObjectName(u"conformer_button"_s);
     m_conformers->setEnabled(false);
     row->addWidget(m_conformers);
-    m_status = new QLabel(u"等待任务..."_s);
+    m_status = new QLabel(Tr::tr("等待任务..."));
     m_status->setObjectName(u"status_label"_s);
     row->addWidget(m_status);
     m_progress = new RunProgress;
@@ -44,11 +45,11 @@ RunBar::RunBar(QWidget *parent)
     m_batch->setObjectName(u"batch_offer"_s);
     m_batch->hide();
     row->addWidget(m_batch);
-    m_fetch = new QPushButton(u"取回集群作业结果"_s);
+    m_fetch = new QPushButton(Tr::tr("取回集群作业结果"));
     m_fetch->setObjectName(u"fetch_button"_s);
     m_fetch->hide();
     row->addWidget(m_fetch);
-    m_unfollow = new QPushButton(u"不再跟踪…"_s);
+    m_unfollow = new QPushButton(Tr::tr("不再跟踪…"));
     m_unfollow->setObjectName(u"unfollow_button"_s);
     m_unfollow->hide();
     row->addWidget(m_unfollow);
@@ -68,7 +69,7 @@ RunBar::RunBar(QWidget *parent)
 void RunBar::show_state(RunState state)
 {
     m_state = state;
-    m_run->setText(stops(state) ? u"停止计算"_s : u"运行计算"_s);
+    m_run->setText(stops(state) ? Tr::tr("停止计算") : Tr::tr("运行计算"));
     // The conversion cannot be stopped, and a second press must not start another.
     m_run->setEnabled(state != RunState::Converting);
     m_fetch->setEnabled(state == RunState::Idle || state == RunState::Stopping);

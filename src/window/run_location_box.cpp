@@ -1,5 +1,7 @@
 #include "window/run_location_box.h"
 
+#include "tools/tr.h"
+
 using namespace Qt::StringLiterals;
 
 RunLocationBox::RunLocationBox(QWidget *parent)
@@ -7,7 +9,7 @@ RunLocationBox::RunLocationBox(QWidget *parent)
 {
     setObjectName(u"run_location_box"_s);
     // The profile's name rides in the item's data, so that a profile may be called "本机" too.
-    addItem(u"本机"_s);
+    addItem(Tr::tr("本机"));
 }
 
 void RunLocationBox::set_profiles(const QStringList &names)

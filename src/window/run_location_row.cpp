@@ -1,5 +1,6 @@
 #include "window/run_location_row.h"
 
+#include "tools/tr.h"
 #include "window/run_location_box.h"
 
 #include <QHBoxLayout>
@@ -15,16 +16,16 @@ RunLocationRow::RunLocationRow(QWidget *parent)
     // Long profile names must not widen the settings column.
     m_box->setMinimumContentsLength(9);
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_box->setAccessibleName(u"运行位置:"_s);
+    m_box->setAccessibleName(Tr::tr("运行位置:"));
 
     auto *menu = new QMenu(this);
-    QAction *add = menu->addAction(u"新建集群配置…"_s);
+    QAction *add = menu->addAction(Tr::tr("新建集群配置…"));
     add->setObjectName(u"new_profile_action"_s);
-    m_edit = menu->addAction(u"编辑集群配置…"_s);
+    m_edit = menu->addAction(Tr::tr("编辑集群配置…"));
     m_edit->setObjectName(u"edit_profile_action"_s);
-    m_delete = menu->addAction(u"删除集群配置"_s);
+    m_delete = menu->addAction(Tr::tr("删除集群配置"));
     m_delete->setObjectName(u"delete_profile_action"_s);
-    auto *button = new QPushButton(u"集群配置"_s);
+    auto *button = new QPushButton(Tr::tr("集群配置"));
     button->setObjectName(u"profiles_button"_s);
     button->setMenu(menu);
 

@@ -1,6 +1,7 @@
 #include "window/run_narrator.h"
 
 #include "calc/calculation_session.h"
+#include "tools/tr.h"
 #include "window/output_log.h"
 #include "window/output_pane.h"
 #include "window/run_bar.h"
@@ -22,7 +23,7 @@ RunNarrator::RunNarrator(
     connect(&session, &CalculationSession::lines, &pane, &OutputPane::stream);
     connect(&session, &CalculationSession::notice, &pane, &OutputPane::show_text);
     connect(&session, &CalculationSession::run_started, this,
-        [this] { m_bar.set_status(u"计算进行中..."_s); });
+        [this] { m_bar.set_status(Tr::tr("计算进行中...")); });
     connect(&session, &CalculationSession::xtb_ended, this, &RunNarrator::tell_verdict);
     connect(&session, &CalculationSession::exported, this, &RunNarrator::tell_export);
     connect(&session, &CalculationSession::finished, this, &RunNarrator::tell_end);
@@ -50,7 +51,7 @@ void RunNarrator::tell_verdict(const RunReport &report)
     const RunEnd &end = report.verdict.end;
     if (end.kind == RunEnd::Kind::Failed) {
         m_pane.show_text(words.pane + m_about);
-        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, u"计算失败：\n"_s + end.failure);
+        m_dialogs.show_box(Dialogs::Box::Error, u"ERROR"_s, Tr::tr("计算失败：\n") + end.failure);
     } else if (report.verdict.completed()) {
         m_pane.show_text(words.pane + m_about);
     } else if (!words.pane.isEmpty()) {

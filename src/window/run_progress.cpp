@@ -1,5 +1,7 @@
 #include "window/run_progress.h"
 
+#include "tools/tr.h"
+
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,10 +38,10 @@ QString duration_text(double seconds)
     const qint64 whole = qRound64(std::max(seconds, 0.0));
     const qint64 hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
     if (hours > 0)
-        return u"%1 小时 %2 分"_s.arg(hours).arg(minutes);
+        return Tr::tr("%1 小时 %2 分").arg(hours).arg(minutes);
     if (minutes > 0)
-        return u"%1 分 %2 秒"_s.arg(minutes).arg(rest);
-    return u"%1 秒"_s.arg(rest);
+        return Tr::tr("%1 分 %2 秒").arg(minutes).arg(rest);
+    return Tr::tr("%1 秒").arg(rest);
 }
 
 RunProgress::RunProgress(QWidget *parent, Clock clock)
@@ -56,8 +58,8 @@ RunProgress::RunProgress(QWidget *parent, Clock clock)
     // instead of widening the column, and with it the window, at every cycle.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_label->setWordWrap(true);
-    m_label->setAccessibleName(u"计算进度"_s);
-    m_bar->setAccessibleName(u"MD 进度"_s);
+    m_label->setAccessibleName(Tr::tr("计算进度"));
+    m_bar->setAccessibleName(Tr::tr("MD 进度"));
     m_bar->setRange(0, 1000);
     m_bar->setMaximumWidth(160);
     m_bar->hide();
@@ -93,25 +95,28 @@ void RunProgress::finish()
 QString RunProgress::text() const
 {
     if (const auto *cycle = std::get_if<OptimisationCycle>(&m_told)) {
-        QString text = u"几何优化第 %1 步"_s.arg(cycle->cycle);
+        QString text = Tr::tr("几何优化第 %1 步").arg(cycle->cycle);
         if (m_optimisation.max_cycles > 0)
-            text += u"（最多 %1 步）"_s.arg(m_optimisation.max_cycles);
-        text += u" · 梯度范数 "_s + QString::number(cycle->gradient_norm, 'g', 3);
+            text += Tr::tr("（最多 %1 步）").arg(m_optimisation.max_cycles);
+        text += Tr::tr(" · 梯度范数 %1").arg(QString::number(cycle->gradient_norm, 'g', 3));
         if (m_optimisation.gradient_threshold > 0)
-            text += u"，收敛阈值 "_s + QString::number(m_optimisation.gradient_threshold, 'g', 3);
+            text += Tr::tr("，收敛阈值 %1")
+                        .arg(QString::number(m_optimisation.gradient_threshold, 'g', 3));
         return text + u" Eh/bohr"_s;
     }
     if (const auto *md = std::get_if<MdReached>(&m_told)) {
-        const QString text
-            = u"MD 已模拟 %1 / %2 ps"_s.arg(md->time_ps, 0, 'f', 2).arg(m_md.total_ps, 0, 'f', 2);
-        return md->seconds_left ? text + u" · 约剩 "_s + duration_text(*md->seconds_left)
-                                : text + u" · 剩余时间估算中"_s;
+        const QString text = Tr::tr("MD 已模拟 %1 / %2 ps")
+                                 .arg(md->time_ps, 0, 'f', 2)
+                                 .arg(m_md.total_ps, 0, 'f', 2);
+        return md->seconds_left ? text + Tr::tr(" · 约剩 %1").arg(duration_text(*md->seconds_left))
+                                : text + Tr::tr(" · 剩余时间估算中");
     }
     if (const auto *estimate = std::get_if<HessianEstimate>(&m_told))
-        return u"计算 Hessian 中：xtb 估计需要 "_s + QString::number(estimate->wall_minutes, 'f', 2)
-            + u" 分钟"_s;
+        return Tr::tr("计算 Hessian 中：xtb 估计需要 %1 分钟")
+            .arg(QString::number(estimate->wall_minutes, 'f', 2));
     if (const auto *fetch = std::get_if<FetchProgress>(&m_told))
-        return u"取回结果：%1/%2 个文件，%3 / %4"_s.arg(fetch->files_done)
+        return Tr::tr("取回结果：%1/%2 个文件，%3 / %4")
+            .arg(fetch->files_done)
             .arg(fetch->files)
             .arg(megabytes(fetch->bytes_done), megabytes(fetch->bytes));
     return {};
@@ -159,7 +164,7 @@ void RunProgress::on_event(const XtbEvent &event)
 
 void RunProgress::on_fetch(const FetchProgress &progress)
 {
-    m_bar->setAccessibleName(u"取回进度"_s);
+    m_bar->setAccessibleName(Tr::tr("取回进度"));
     m_bar->setValue(progress.bytes > 0
             ? int(std::lround(double(progress.bytes_done) / double(progress.bytes) * 1000))
             : 0);
@@ -184,7 +189,7 @@ void RunProgress::md_reached(double time_ps)
         m_pace_start_ms = now;
     }
     m_reached_ps = time_ps;
-    m_bar->setAccessibleName(u"MD 进度"_s);
+    m_bar->setAccessibleName(Tr::tr("MD 进度"));
     m_bar->setValue(int(std::lround(std::min(time_ps / m_md.total_ps, 1.0) * 1000)));
     m_bar->show();
 

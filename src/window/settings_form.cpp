@@ -1,5 +1,6 @@
 #include "window/settings_form.h"
 
+#include "tools/tr.h"
 #include "window/form_widgets.h"
 #include "window/run_location_box.h"
 #include "window/run_location_row.h"
@@ -35,7 +36,7 @@ protected:
 } // namespace
 
 SettingsForm::SettingsForm(QWidget *parent)
-    : QGroupBox(u"计算设置"_s, parent)
+    : QGroupBox(Tr::tr("计算设置"), parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(10);
@@ -50,28 +51,28 @@ SettingsForm::SettingsForm(QWidget *parent)
         ++row;
     };
     m_method = make_combo({u"gfn0-xtb"_s, u"gfn1-xtb"_s, u"gfn2-xtb"_s, u"gfnff"_s}, u"gfn2-xtb"_s);
-    add_setting(u"计算级别:"_s, m_method, "method_combo");
+    add_setting(Tr::tr("计算级别:"), m_method, "method_combo");
     m_task = make_combo({u"opt"_s, u"hess"_s, u"ohess"_s, u"sp"_s, u"md"_s}, u"opt"_s);
-    add_setting(u"计算任务:"_s, m_task, "task_combo");
+    add_setting(Tr::tr("计算任务:"), m_task, "task_combo");
     m_charge = make_entry(u"0"_s, 20);
-    add_setting(u"电荷:"_s, m_charge, "charge_entry");
+    add_setting(Tr::tr("电荷:"), m_charge, "charge_entry");
     m_spin = make_entry(u"1"_s, 20);
-    add_setting(u"自旋多重度:"_s, m_spin, "spin_entry");
+    add_setting(Tr::tr("自旋多重度:"), m_spin, "spin_entry");
     m_solvent = make_combo(
         {u"none"_s, u"water"_s, u"methanol"_s, u"ethanol"_s, u"acetone"_s, u"dmso"_s}, u"none"_s);
-    add_setting(u"溶剂:"_s, m_solvent, "solvent_combo");
+    add_setting(Tr::tr("溶剂:"), m_solvent, "solvent_combo");
     m_convergence = make_combo(
         {u"crude"_s, u"sloppy"_s, u"normal"_s, u"tight"_s, u"vtight"_s, u"extreme"_s}, u"normal"_s);
-    add_setting(u"收敛标准(opt&ohess):"_s, m_convergence, "convergence_combo");
-    m_molden = new QCheckBox(u"输出Molden文件"_s);
+    add_setting(Tr::tr("收敛标准(opt&ohess):"), m_convergence, "convergence_combo");
+    m_molden = new QCheckBox(Tr::tr("输出Molden文件"));
     m_molden->setObjectName(u"molden_check"_s);
     grid->addWidget(m_molden, row++, 0, 1, 2, Qt::AlignLeft);
     m_export = make_combo({u"xyz"_s, u"mol"_s, u"mol2"_s, u"sdf"_s, u"gjf"_s, u"com"_s}, u"xyz"_s);
-    add_setting(u"导出格式:"_s, m_export, "export_combo");
+    add_setting(Tr::tr("导出格式:"), m_export, "export_combo");
     m_custom = make_entry(QString(), 25);
-    add_setting(u"自定义参数:"_s, m_custom, "custom_entry");
+    add_setting(Tr::tr("自定义参数:"), m_custom, "custom_entry");
     m_location = new RunLocationRow;
-    add_setting(u"运行位置:"_s, m_location, "run_location");
+    add_setting(Tr::tr("运行位置:"), m_location, "run_location");
 
     connect(m_export, &QComboBox::currentTextChanged, this, &SettingsForm::export_format_changed);
     watch_task();

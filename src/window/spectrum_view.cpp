@@ -1,5 +1,6 @@
 #include "window/spectrum_view.h"
 
+#include "tools/tr.h"
 #include "window/file_saving.h"
 
 #include <QChart>
@@ -39,10 +40,10 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_chart->legend()->hide();
     m_chart->addSeries(m_sticks);
     m_chart->addSeries(m_bands);
-    m_wavenumber_axis->setTitleText(u"波数 (cm⁻¹)"_s);
+    m_wavenumber_axis->setTitleText(Tr::tr("波数 (cm⁻¹)"));
     m_wavenumber_axis->setReverse(true);
     m_wavenumber_axis->setLabelFormat(u"%.0f"_s);
-    m_intensity_axis->setTitleText(u"红外强度 (km/mol)"_s);
+    m_intensity_axis->setTitleText(Tr::tr("红外强度 (km/mol)", "axis"));
     m_intensity_axis->setLabelFormat(u"%.0f"_s);
     m_chart->addAxis(m_wavenumber_axis, Qt::AlignBottom);
     m_chart->addAxis(m_intensity_axis, Qt::AlignLeft);
@@ -54,25 +55,25 @@ SpectrumView::SpectrumView(Dialogs &dialogs, QWidget *parent)
     m_sticks->setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1));
     m_chart_view = new QChartView(m_chart);
     m_chart_view->setRenderHint(QPainter::Antialiasing);
-    m_chart_view->setAccessibleName(u"红外光谱"_s);
+    m_chart_view->setAccessibleName(Tr::tr("红外光谱"));
 
-    m_shape->addItem(u"洛伦兹"_s);
-    m_shape->addItem(u"高斯"_s);
+    m_shape->addItem(Tr::tr("洛伦兹"));
+    m_shape->addItem(Tr::tr("高斯"));
     m_width->setRange(1, 500);
     m_width->setDecimals(0);
     m_width->setSuffix(u" cm⁻¹"_s);
     m_width->setValue(Broadening().full_width);
-    auto *save_picture_button = new QPushButton(u"保存图片…"_s);
+    auto *save_picture_button = new QPushButton(Tr::tr("保存图片…"));
     // The structure view beside the spectrum has a "保存图片…" of its own.
-    save_picture_button->setAccessibleName(u"保存红外光谱图片"_s);
-    auto *save_data_button = new QPushButton(u"保存数据…"_s);
-    save_data_button->setAccessibleName(u"保存红外光谱数据"_s);
-    auto *shape_label = new QLabel(u"线型"_s);
+    save_picture_button->setAccessibleName(Tr::tr("保存红外光谱图片"));
+    auto *save_data_button = new QPushButton(Tr::tr("保存数据…"));
+    save_data_button->setAccessibleName(Tr::tr("保存红外光谱数据"));
+    auto *shape_label = new QLabel(Tr::tr("线型"));
     shape_label->setBuddy(m_shape);
-    m_shape->setAccessibleName(u"线型"_s);
-    auto *width_label = new QLabel(u"半峰宽"_s);
+    m_shape->setAccessibleName(Tr::tr("线型"));
+    auto *width_label = new QLabel(Tr::tr("半峰宽"));
     width_label->setBuddy(m_width);
-    m_width->setAccessibleName(u"半峰宽"_s);
+    m_width->setAccessibleName(Tr::tr("半峰宽"));
     auto *shape = new QHBoxLayout;
     shape->addWidget(shape_label);
     shape->addWidget(m_shape);
@@ -173,7 +174,7 @@ void SpectrumView::save_picture()
 
 void SpectrumView::save_data()
 {
-    const SaveRequest request{u"保存数据"_s, {u"CSV Files (*.csv)"_s, u"所有文件 (*.*)"_s},
-        u"csv"_s, u"保存数据失败："_s};
+    const SaveRequest request{Tr::tr("保存数据"),
+        {u"CSV Files (*.csv)"_s, Tr::tr("所有文件 (*.*)")}, u"csv"_s, Tr::tr("保存数据失败：")};
     save_through_dialog(m_dialogs, request, [this] { return spectrum_csv(m_curve); });
 }

@@ -1,5 +1,7 @@
 #include "window/structure_annotations.h"
 
+#include "tools/tr.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -125,7 +127,7 @@ void StructureAnnotations::paint_legend(
     const double bar_height = 10;
     const QPointF corner(12, viewport.height() - 12 - metrics.height() * 2 - bar_height);
     painter.setPen(Qt::black);
-    painter.drawText(corner + QPointF(0, metrics.ascent()), u"部分电荷 (e)"_s);
+    painter.drawText(corner + QPointF(0, metrics.ascent()), Tr::tr("部分电荷 (e)"));
     const QRectF bar(corner + QPointF(0, metrics.height() + 2), QSizeF(bar_width, bar_height));
     QLinearGradient scale(bar.topLeft(), bar.topRight());
     scale.setColorAt(0, charge_colour(-range, range));

@@ -1,5 +1,6 @@
 #include "window/structure_panel.h"
 
+#include "tools/tr.h"
 #include "window/structure_style_bar.h"
 #include "window/structure_view.h"
 #include "window/trajectory_player.h"
@@ -21,7 +22,7 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     m_caption->setObjectName(QStringLiteral("structure_caption"));
     m_caption->setWordWrap(true);
     m_view->setObjectName(QStringLiteral("structure_view"));
-    m_view->set_reader_name(QStringLiteral("分子结构"));
+    m_view->set_reader_name(Tr::tr("分子结构"));
     m_player->setObjectName(QStringLiteral("trajectory_player"));
     auto *trajectory = new QVBoxLayout(m_trajectory);
     trajectory->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +40,7 @@ StructurePanel::StructurePanel(Dialogs &dialogs, QWidget *parent)
     });
     connect(m_style, &StructureStyleBar::colouring_chosen, m_view, &StructureView::set_colouring);
     connect(m_style, &StructureStyleBar::labels_chosen, m_view, &StructureView::set_labels);
-    show_nothing(u"还没有选择结构"_s);
+    show_nothing(Tr::tr("还没有选择结构"));
 }
 
 void StructurePanel::set_annotations(

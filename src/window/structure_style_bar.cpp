@@ -1,5 +1,6 @@
 #include "window/structure_style_bar.h"
 
+#include "tools/tr.h"
 #include "window/form_widgets.h"
 
 #include <QComboBox>
@@ -28,19 +29,19 @@ void enable_item(QComboBox *box, int index, bool enabled)
 
 StructureStyleBar::StructureStyleBar(QWidget *parent)
     : QWidget(parent)
-    , m_colouring(choice_box(this, {u"元素"_s, u"部分电荷"_s}))
-    , m_labels(choice_box(this, {u"无"_s, u"电荷"_s, u"键级"_s}))
+    , m_colouring(choice_box(this, {Tr::tr("元素"), Tr::tr("部分电荷")}))
+    , m_labels(choice_box(this, {Tr::tr("无"), Tr::tr("电荷"), Tr::tr("键级")}))
 {
     m_colouring->setObjectName(u"atom_colouring"_s);
     m_labels->setObjectName(u"structure_labels"_s);
-    label_editor(m_colouring, u"原子着色"_s);
-    label_editor(m_labels, u"标签"_s);
+    label_editor(m_colouring, Tr::tr("原子着色"));
+    label_editor(m_labels, Tr::tr("标签"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(u"原子着色"_s));
+    layout->addWidget(new QLabel(Tr::tr("原子着色")));
     layout->addWidget(m_colouring);
     layout->addSpacing(12);
-    layout->addWidget(new QLabel(u"标签"_s));
+    layout->addWidget(new QLabel(Tr::tr("标签")));
     layout->addWidget(m_labels);
     layout->addStretch();
     connect(m_colouring, &QComboBox::currentIndexChanged, this,

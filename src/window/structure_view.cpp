@@ -1,5 +1,6 @@
 #include "window/structure_view.h"
 
+#include "tools/tr.h"
 #include "window/file_saving.h"
 #include "window/structure_painter.h"
 
@@ -36,10 +37,10 @@ StructureView::StructureView(Dialogs &dialogs, QWidget *parent)
     setCursor(Qt::OpenHandCursor);
     auto *reset = new QToolButton(this);
     m_reset = reset;
-    reset->setText(u"重置视图"_s);
+    reset->setText(Tr::tr("重置视图"));
     auto *save = new QToolButton(this);
     m_save = save;
-    save->setText(u"保存图片…"_s);
+    save->setText(Tr::tr("保存图片…"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(reset);
@@ -56,8 +57,8 @@ StructureView::StructureView(Dialogs &dialogs, QWidget *parent)
 void StructureView::set_reader_name(const QString &name)
 {
     setAccessibleName(name);
-    m_reset->setAccessibleName(u"重置%1视图"_s.arg(name));
-    m_save->setAccessibleName(u"保存%1图片"_s.arg(name));
+    m_reset->setAccessibleName(Tr::tr("重置%1视图").arg(name));
+    m_save->setAccessibleName(Tr::tr("保存%1图片").arg(name));
 }
 
 void StructureView::set_molecule(const Molecule &molecule)
@@ -205,7 +206,7 @@ void StructureView::paint_scene(QPainter &painter, QSizeF size) const
 {
     if (m_shown.atoms.isEmpty()) {
         painter.setPen(Qt::gray);
-        painter.drawText(QRectF(QPointF(), size), Qt::AlignCenter, u"没有可显示的结构"_s);
+        painter.drawText(QRectF(QPointF(), size), Qt::AlignCenter, Tr::tr("没有可显示的结构"));
         return;
     }
     paint_structure(painter, size, m_shown, m_bonds, look(), m_camera, m_sprites);

@@ -1,5 +1,6 @@
 #include "window/trajectory_player.h"
 
+#include "tools/tr.h"
 #include "window/run_progress.h"
 
 #include <QGridLayout>
@@ -30,7 +31,7 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     , m_duration(new QLabel)
 {
     m_slider->setObjectName(u"frame_slider"_s);
-    m_slider->setAccessibleName(u"轨迹帧"_s);
+    m_slider->setAccessibleName(Tr::tr("轨迹帧"));
     m_slider->setPageStep(10);
     // Room to aim at a frame even in a narrow window.
     m_slider->setMinimumWidth(120);
@@ -39,13 +40,13 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     m_speed->setObjectName(u"playing_speed"_s);
     m_speed->setRange(1, fastest_speed);
     m_speed->setValue(usual_speed);
-    m_speed->setSuffix(u" 帧/秒"_s);
-    m_speed->setAccessibleName(u"播放速度"_s);
+    m_speed->setSuffix(Tr::tr(" 帧/秒"));
+    m_speed->setAccessibleName(Tr::tr("播放速度"));
     m_step->setObjectName(u"playing_step"_s);
-    m_step->setSpecialValueText(u"自动"_s);
-    m_step->setSuffix(u" 帧"_s);
-    m_step->setAccessibleName(u"播放步长"_s);
-    m_step->setToolTip(u"播放时每隔几帧放一帧；“自动”让全程在一分钟内放完"_s);
+    m_step->setSpecialValueText(Tr::tr("自动"));
+    m_step->setSuffix(Tr::tr(" 帧"));
+    m_step->setAccessibleName(Tr::tr("播放步长"));
+    m_step->setToolTip(Tr::tr("播放时每隔几帧放一帧；“自动”让全程在一分钟内放完"));
     m_duration->setObjectName(u"playing_duration"_s);
     // In a narrow window the duration wraps rather than widening the page.
     m_duration->setWordWrap(true);
@@ -56,9 +57,9 @@ TrajectoryPlayer::TrajectoryPlayer(QWidget *parent)
     layout->addWidget(m_slider, 0, 1);
     layout->addWidget(m_counter, 1, 0, 1, 2);
     auto *pace = new QHBoxLayout;
-    pace->addWidget(new QLabel(u"速度"_s));
+    pace->addWidget(new QLabel(Tr::tr("速度")));
     pace->addWidget(m_speed);
-    pace->addWidget(new QLabel(u"步长"_s));
+    pace->addWidget(new QLabel(Tr::tr("步长")));
     pace->addWidget(m_step);
     pace->addWidget(m_duration, 1);
     layout->addLayout(pace, 2, 0, 1, 2);
@@ -161,20 +162,20 @@ double TrajectoryPlayer::playing_seconds() const
 QString TrajectoryPlayer::counter_text() const
 {
     if (frame_count() == 0)
-        return u"没有帧"_s;
-    QString text = u"第 %1 帧，共 %2 帧"_s.arg(current_frame() + 1).arg(frame_count());
+        return Tr::tr("没有帧");
+    QString text = Tr::tr("第 %1 帧，共 %2 帧").arg(current_frame() + 1).arg(frame_count());
     if (!m_shown.error.isEmpty())
         return text + u"　"_s + m_shown.error;
     if (m_shown.frames.isEmpty())
         return text;
     if (const std::optional<FrameEnergy> energy = frame_energy(m_shown.frames.first().comment))
-        text += u"　能量 %1 Eh"_s.arg(energy->energy, 0, 'f', 8);
+        text += Tr::tr("　能量 %1 Eh").arg(energy->energy, 0, 'f', 8);
     return text;
 }
 
 void TrajectoryPlayer::update_controls()
 {
-    m_play->setText(is_playing() ? u"停止"_s : u"播放"_s);
+    m_play->setText(is_playing() ? Tr::tr("停止") : Tr::tr("播放"));
     m_play->setEnabled(frame_count() > 1);
     m_slider->setEnabled(frame_count() > 0);
     m_slider->setRange(0, std::max(0, frame_count() - 1));
@@ -184,8 +185,8 @@ void TrajectoryPlayer::update_controls()
     if (frame_count() < 2)
         m_duration->clear();
     else
-        m_duration->setText(
-            seconds < 1 ? u"全程不到 1 秒"_s : u"全程约 "_s + duration_text(seconds));
+        m_duration->setText(seconds < 1 ? Tr::tr("全程不到 1 秒")
+                                        : Tr::tr("全程约 %1").arg(duration_text(seconds)));
 }
 
 void TrajectoryPlayer::advance()

@@ -2,6 +2,7 @@
 
 #include "cluster/program_settings.h"
 #include "history/report_record.h"
+#include "tools/tr.h"
 #include "window/batch_controller.h"
 #include "window/batch_offer.h"
 #include "window/batch_panel.h"
@@ -20,6 +21,7 @@
 #include "window/input_chooser.h"
 #include "window/item_view_accessible.h"
 #include "window/job_unfollower.h"
+#include "window/language_menu.h"
 #include "window/md_panel.h"
 #include "window/output_pane.h"
 #include "window/placement.h"
@@ -35,6 +37,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
@@ -89,6 +92,9 @@ Velquin::~Velquin()
 void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Clock clock)
 {
     auto *outer = column(m_root, {10, 5, 10, 5});
+    auto *menus = new QMenuBar;
+    menus->addMenu(new LanguageMenu(menus));
+    outer->setMenuBar(menus);
     auto *main_frame = new QFrame;
     outer->addWidget(main_frame);
     auto *main_row = new QHBoxLayout(main_frame);
@@ -123,18 +129,18 @@ void Velquin::lay_out(DrawingBridge &bridge, const ProgramFolders &folders, Cloc
     m_tabs->setObjectName(u"result_tabs"_s);
     main_row->addWidget(m_tabs, 1);
     m_pane = new OutputPane(m_dialogs);
-    m_tabs->addTab(m_pane, u"计算输出"_s);
+    m_tabs->addTab(m_pane, Tr::tr("计算输出"));
     m_results = new ResultsPanel(m_dialogs);
     m_results->setObjectName(u"results"_s);
-    m_tabs->addTab(m_results, u"结果"_s);
+    m_tabs->addTab(m_results, Tr::tr("结果"));
     m_batch_panel = new BatchPanel(m_dialogs);
     m_batch_panel->setObjectName(u"batch_panel"_s);
-    m_results->add_page(m_batch_panel, u"批量"_s);
+    m_results->add_page(m_batch_panel, Tr::tr("批量"));
     m_conformer_panel = new ConformerPanel(m_dialogs);
     m_conformer_panel->setObjectName(u"conformer_panel"_s);
-    m_results->add_page(m_conformer_panel, u"构象"_s);
+    m_results->add_page(m_conformer_panel, Tr::tr("构象"));
     m_history_view = new HistoryView(m_history, m_dialogs);
-    m_tabs->addTab(m_history_view, u"历史"_s);
+    m_tabs->addTab(m_history_view, Tr::tr("历史"));
 
     auto *watcher = new DrawnMoleculeWatcher(m_work_dir, std::move(clock), &m_parts);
     auto *hold = new DrawnMoleculeHold(m_session, &m_parts);
@@ -258,7 +264,7 @@ void Velquin::open_batch_molecule(int index)
         open_recorded(*run);
         m_results->show_overview();
     } else
-        m_pane->show_text(u"这个分子还没有计算结果。\n"_s);
+        m_pane->show_text(Tr::tr("这个分子还没有计算结果。\n"));
 }
 
 void Velquin::run_batch(const QStringList &inputs)
@@ -328,7 +334,7 @@ void Velquin::reuse_recorded(qint64 run)
     m_form->show_request(request);
     m_md->show_task(request.task, request.md_text);
     if (m_form->request().place != request.place)
-        m_pane->show_text(u"集群配置 %1 已不存在，运行位置设为本机。\n"_s.arg(request.place));
+        m_pane->show_text(Tr::tr("集群配置 %1 已不存在，运行位置设为本机。\n").arg(request.place));
     const ReusedInput input = reused_input(recorded.value, run, m_work_dir);
     if (!input.note.isEmpty())
         m_pane->show_text(input.note);

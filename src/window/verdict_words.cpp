@@ -1,5 +1,7 @@
 #include "window/verdict_words.h"
 
+#include "tools/tr.h"
+
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -10,21 +12,23 @@ QString warning_text(const XtbWarning &warning, const XtbResult &result)
 {
     switch (warning.kind) {
     case XtbWarning::Kind::IgnoredInput:
-        return u"xtb 忽略了一项输入："_s + warning.detail;
+        return Tr::tr("xtb 忽略了一项输入：") + warning.detail;
     case XtbWarning::Kind::IncompleteOptimisation:
-        return u"结构没有优化好就计算了频率（RMS 梯度 "_s + warning.detail
-            + u"）：频率和热力学数据不可靠，请先优化结构或改用 ohess。"_s;
+        return Tr::tr("结构没有优化好就计算了频率（RMS 梯度 %1）：频率和热力学数据不可靠，请先优化"
+                      "结构或改用 ohess。")
+            .arg(warning.detail);
     case XtbWarning::Kind::RuntimeError:
-        return u"xtb 运行中报错，结果可能不可信："_s + warning.detail;
+        return Tr::tr("xtb 运行中报错，结果可能不可信：") + warning.detail;
     case XtbWarning::Kind::MdUnstable:
-        return u"分子动力学失稳，xtb 提前结束了模拟：轨迹和平均值不可信，可减小步长或打开 SHAKE。"_s;
+        return Tr::tr(
+            "分子动力学失稳，xtb 提前结束了模拟：轨迹和平均值不可信，可减小步长或打开 SHAKE。");
     case XtbWarning::Kind::ThermostatMissed:
         if (result.md_mean_temperature && result.md_setup) {
-            return u"MD 的平均温度 "_s + QString::number(*result.md_mean_temperature, 'f', 1)
-                + u" K 偏离设定的 "_s + QString::number(result.md_setup->temperature)
-                + u" K 超过 2%：体系没有达到设定温度。"_s;
+            return Tr::tr("MD 的平均温度 %1 K 偏离设定的 %2 K 超过 2%：体系没有达到设定温度。")
+                .arg(QString::number(*result.md_mean_temperature, 'f', 1),
+                    QString::number(result.md_setup->temperature));
         }
-        return u"MD 的平均温度偏离设定温度超过 2%：体系没有达到设定温度。"_s;
+        return Tr::tr("MD 的平均温度偏离设定温度超过 2%：体系没有达到设定温度。");
     }
     return {};
 }
@@ -34,27 +38,28 @@ QString signal_text(int signal)
 {
     switch (signal) {
     case SIGSEGV:
-        return u"xtb 被信号 SIGSEGV（段错误）终止：这通常是栈空间不够，分子越大越容易出现。"_s;
+        return Tr::tr("xtb 被信号 SIGSEGV（段错误）终止：这通常是栈空间不够，分子越大越容易出现。");
     case SIGABRT:
-        return u"xtb 被信号 SIGABRT（异常中止）终止。"_s;
+        return Tr::tr("xtb 被信号 SIGABRT（异常中止）终止。");
     case SIGFPE:
-        return u"xtb 被信号 SIGFPE（算术错误）终止。"_s;
+        return Tr::tr("xtb 被信号 SIGFPE（算术错误）终止。");
     case SIGILL:
-        return u"xtb 被信号 SIGILL（非法指令）终止：这台电脑的处理器可能不支持这个 xtb 的指令集。"_s;
+        return Tr::tr(
+            "xtb 被信号 SIGILL（非法指令）终止：这台电脑的处理器可能不支持这个 xtb 的指令集。");
     case SIGTERM:
-        return u"xtb 被信号 SIGTERM 终止：有别的程序要求它结束。"_s;
+        return Tr::tr("xtb 被信号 SIGTERM 终止：有别的程序要求它结束。");
     case SIGINT:
-        return u"xtb 被信号 SIGINT（中断）终止。"_s;
+        return Tr::tr("xtb 被信号 SIGINT（中断）终止。");
 #ifdef SIGKILL
     case SIGKILL:
-        return u"xtb 被信号 SIGKILL 强制终止：常见原因是内存不够，被系统结束。"_s;
+        return Tr::tr("xtb 被信号 SIGKILL 强制终止：常见原因是内存不够，被系统结束。");
 #endif
 #ifdef SIGBUS
     case SIGBUS:
-        return u"xtb 被信号 SIGBUS（总线错误）终止。"_s;
+        return Tr::tr("xtb 被信号 SIGBUS（总线错误）终止。");
 #endif
     default:
-        return u"xtb 被信号 "_s + QString::number(signal) + u" 终止。"_s;
+        return Tr::tr("xtb 被信号 %1 终止。").arg(signal);
     }
 }
 
@@ -80,25 +85,24 @@ VerdictWords completed(const XtbResult &result)
     const bool not_converged = result.optimisation == XtbResult::Optimisation::NotConverged;
     const int imaginary = result.imaginary_count.value_or(0);
     if (not_converged)
-        words.notes << u"几何优化未收敛：xtbopt.xyz 是最后一步的结构，不是优化好的结构。"_s;
+        words.notes << Tr::tr("几何优化未收敛：xtbopt.xyz 是最后一步的结构，不是优化好的结构。");
     words.notes << warning_notes(result);
     if (imaginary > 0) {
-        words.notes << u"有 "_s + QString::number(imaginary) + u" 个虚频（最低 "_s
-                + QString::number(result.lowest_frequency.value_or(0), 'f', 2)
-                + u" cm⁻¹）：结构不是极小点。"_s;
+        words.notes << Tr::tr("有 %n 个虚频（最低 %1 cm⁻¹）：结构不是极小点。", nullptr, imaginary)
+                           .arg(QString::number(result.lowest_frequency.value_or(0), 'f', 2));
     }
-    words.pane = lines_of(u"WARNING: "_s, words.notes) + u"\n计算完成！\n"_s;
+    words.pane = lines_of(u"WARNING: "_s, words.notes) + Tr::tr("\n计算完成！\n");
     if (not_converged) {
-        words.status = u"计算完成（未收敛）"_s;
+        words.status = Tr::tr("计算完成（未收敛）");
         words.headline = words.status;
-        words.export_note = u"（未收敛）"_s;
+        words.export_note = Tr::tr("（未收敛）");
         return words;
     }
-    words.status = u"计算完成"_s;
+    words.status = Tr::tr("计算完成");
     if (imaginary > 0)
-        words.headline = u"计算完成（有虚频）"_s;
+        words.headline = Tr::tr("计算完成（有虚频）");
     else if (!words.notes.isEmpty())
-        words.headline = u"计算完成（有警告）"_s;
+        words.headline = Tr::tr("计算完成（有警告）");
     else
         words.headline = words.status;
     return words;
@@ -112,21 +116,21 @@ QString scheduler_line(const QString &state)
         return {};
     const QString words = scheduler_state_words(state);
     if (words.isEmpty())
-        return u"Slurm：作业结束时的状态为 "_s + state;
-    return u"Slurm：作业"_s + words + u"（"_s + state + u"）"_s;
+        return Tr::tr("Slurm：作业结束时的状态为 ") + state;
+    return Tr::tr("Slurm：作业%1（%2）").arg(words, state);
 }
 
 VerdictWords failed(const RunEnd &end, const XtbResult &result)
 {
     VerdictWords words;
-    words.headline = u"计算失败"_s;
+    words.headline = Tr::tr("计算失败");
     words.status = words.headline;
     const QString scheduler = scheduler_line(end.scheduler_state);
     if (end.kind == RunEnd::Kind::Failed) {
         if (!scheduler.isEmpty())
             words.notes << scheduler;
         words.notes << end.failure;
-        words.pane = u"计算失败：\n"_s + words.notes.join(u'\n') + u'\n';
+        words.pane = Tr::tr("计算失败：\n") + words.notes.join(u'\n') + u'\n';
         return words;
     }
     QStringList errors;
@@ -136,14 +140,14 @@ VerdictWords failed(const RunEnd &end, const XtbResult &result)
     // starts xtb through a shell; here a missing xtb fails to start instead.
     constexpr int command_not_found = 127;
     if (end.exit_code == command_not_found)
-        errors << u"xtb 没有启动：作业的 shell 找不到 xtb 命令（退出码 127）；请在集群配置的"
-                  u"“运行 xtb 之前的命令”里让 xtb 可用，例如 module load xtb"_s;
+        errors << Tr::tr("xtb 没有启动：作业的 shell 找不到 xtb 命令（退出码 127）；请在集群配置的"
+                         "“运行 xtb 之前的命令”里让 xtb 可用，例如 module load xtb");
     else if (end.exit_code != 0)
-        errors << u"xtb 异常退出，退出码 "_s + QString::number(end.exit_code);
+        errors << Tr::tr("xtb 异常退出，退出码 %1").arg(end.exit_code);
     if (end.exit_code < 0)
         errors << signal_text(-end.exit_code);
     if (!result.fatal_error.isEmpty())
-        errors << u"原因："_s + result.fatal_error;
+        errors << Tr::tr("原因：") + result.fatal_error;
     const QStringList warnings = warning_notes(result);
     words.notes = errors + warnings;
     words.pane = u"\nERROR: "_s + errors.join(u'\n') + u'\n' + lines_of(u"WARNING: "_s, warnings);
@@ -155,9 +159,9 @@ VerdictWords failed(const RunEnd &end, const XtbResult &result)
 VerdictWords out_of_reach(const RunEnd &end)
 {
     VerdictWords words;
-    words.headline = u"作业仍在集群上运行"_s;
+    words.headline = Tr::tr("作业仍在集群上运行");
     words.status = words.headline;
-    const QString kept = u"作业仍在集群上运行，已保留在跟踪列表中"_s;
+    const QString kept = Tr::tr("作业仍在集群上运行，已保留在跟踪列表中");
     words.notes << end.failure << kept;
     words.pane = end.failure + u'\n' + kept + u'\n';
     return words;
@@ -172,7 +176,7 @@ VerdictWords verdict_words(const RunVerdict &verdict, const XtbResult &result)
     case RunVerdict::Outcome::NotConverged:
         return completed(result);
     case RunVerdict::Outcome::Stopped:
-        return {u"计算已停止"_s, {}, {}, u"计算已停止"_s, {}};
+        return {Tr::tr("计算已停止"), {}, {}, Tr::tr("计算已停止"), {}};
     case RunVerdict::Outcome::OutOfReach:
         return out_of_reach(verdict.end);
     case RunVerdict::Outcome::Failed:

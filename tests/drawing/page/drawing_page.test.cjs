@@ -57,8 +57,8 @@ function moleculeFiles() {
   return fs.readdirSync(workDir).filter((name) => /^molecule_.*\.xyz$/.test(name));
 }
 
-async function openPage() {
-  await page.goto(`${origin}/`);
+async function openPage(query = "") {
+  await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => document.body.dataset.editor === "ready");
 }
 
@@ -132,6 +132,21 @@ test("the page loads from the server with its editor", async () => {
   assert.ok(await page.locator("#export_button").isEnabled());
   assert.ok(await page.locator("#editor canvas, #editor svg").count() > 0, "JSME drew itself");
   assert.deepEqual(outside, []);
+});
+
+// The window opens the page with "?lang=en" when it speaks English.
+test("the page in English", async () => {
+  await openPage("?lang=en");
+  assert.equal(await page.title(), "Velquin: draw a molecule");
+  assert.equal(await page.locator("html").getAttribute("lang"), "en");
+  assert.equal(await page.locator("#export_button").textContent(), "Export to Velquin");
+  const shown = await page.evaluate(
+    () => document.body.innerText + document.getElementById("editor").getAttribute("aria-label"));
+  assert.doesNotMatch(shown, /[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]/);
+  await setMolecule("CCO.O");
+  const status = await exportAndWait();
+  assert.match(status.text, /^Only one molecule can be exported: the drawing has 2 unconnected parts/);
+  await page.screenshot({ path: path.join(screenshots, "drawing_page_english.png") });
 });
 
 test("a molecule set through the editor is exported", async () => {
