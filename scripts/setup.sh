@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Velquin needs to build, run and test, then configures and builds it.
+# Installs what Velquin needs to build, run and test, then configures and builds it: the targets
+# named as arguments (e.g. velquin velquin-drawing-server), or everything without any.
 # Safe to run again: packages already present are skipped, the build is incremental.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,4 +52,6 @@ fi
 
 build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -15,6 +15,42 @@ inline MoldenFile recorded_molden(const QString &name)
     return read.file;
 }
 
+// One row of xtb's table "Orbital Energies and Occupations"; rows xtb leaves out ("...") are
+// not listed.
+struct PrintedOrbital
+{
+    int number = 0; // from 1
+    QByteArray occupation; // as printed; empty for an empty orbital
+    QByteArray hartree, electronvolts;
+    bool homo = false;
+};
+
+inline QList<PrintedOrbital> printed_orbitals(const QByteArray &output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].contains("Orbital Energies and Occupations"))
+        ++at;
+    while (at < lines.size() && !lines[at].trimmed().startsWith("---"))
+        ++at;
+    QList<PrintedOrbital> rows;
+    for (++at; at < lines.size() && !lines[at].trimmed().startsWith("---"); ++at) {
+        QList<QByteArray> fields = lines[at].simplified().split(' ');
+        if (fields.first() == "...")
+            continue;
+        PrintedOrbital row;
+        row.homo = fields.last() == "(HOMO)";
+        if (fields.last().startsWith('('))
+            fields.removeLast();
+        row.number = fields.first().toInt();
+        row.electronvolts = fields.takeLast();
+        row.hartree = fields.takeLast();
+        row.occupation = fields.size() == 2 ? fields[1] : QByteArray();
+        rows.append(row);
+    }
+    return rows;
+}
+
 // An orbital's value at a point, summed over every function of the basis without cut-offs.
 inline double orbital_value_at(
     const OrbitalBasis &basis, const QList<double> &coefficients, const Vec3 &point_bohr)

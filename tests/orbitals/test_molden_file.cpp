@@ -10,42 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One row of xtb's table "Orbital Energies and Occupations"; rows xtb leaves out ("...") are
-// not listed.
-struct PrintedOrbital
-{
-    int number = 0; // from 1
-    QByteArray occupation; // as printed; empty for an empty orbital
-    QByteArray hartree, electronvolts;
-    bool homo = false;
-};
-
-QList<PrintedOrbital> printed_orbitals(const QByteArray &output)
-{
-    const QList<QByteArray> lines = output.split('\n');
-    qsizetype at = 0;
-    while (at < lines.size() && !lines[at].contains("Orbital Energies and Occupations"))
-        ++at;
-    while (at < lines.size() && !lines[at].trimmed().startsWith("---"))
-        ++at;
-    QList<PrintedOrbital> rows;
-    for (++at; at < lines.size() && !lines[at].trimmed().startsWith("---"); ++at) {
-        QList<QByteArray> fields = lines[at].simplified().split(' ');
-        if (fields.first() == "...")
-            continue;
-        PrintedOrbital row;
-        row.homo = fields.last() == "(HOMO)";
-        if (fields.last().startsWith('('))
-            fields.removeLast();
-        row.number = fields.first().toInt();
-        row.electronvolts = fields.takeLast();
-        row.hartree = fields.takeLast();
-        row.occupation = fields.size() == 2 ? fields[1] : QByteArray();
-        rows.append(row);
-    }
-    return rows;
-}
-
 QByteArray orbitals_section(const QByteArray &text)
 {
     return text.sliced(text.indexOf("[MO]") + 5);

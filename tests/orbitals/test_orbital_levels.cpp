@@ -1,7 +1,7 @@
 // The orbital levels of real xtb runs' molden.input, against the table of orbital energies the
 // same runs printed.
 #include "orbitals/orbital_levels.h"
-#include "support/recorded.h"
+#include "recorded_orbitals.h"
 #include "support/registered_test.h"
 
 #include <QRegularExpression>
@@ -10,39 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A row of xtb's printed "Orbital Energies and Occupations": its number (from 1), its energy in
-// eV, and "HOMO" or "LUMO" where xtb marked it.
-struct PrintedLevel
+// The HOMO-LUMO gap xtb printed, in eV.
+double printed_gap_ev(const QByteArray &output)
 {
-    int number = 0;
-    double energy_ev = 0;
-    QString mark;
-};
-
-struct PrintedLevels
-{
-    QList<PrintedLevel> rows;
-    double gap_ev = 0;
-};
-
-PrintedLevels printed_levels(const QString &output)
-{
-    static const QRegularExpression row(
-        u"^\\s+(\\d+)\\s+(?:[\\d.]+\\s+)?-?[\\d.]+\\s+(-?[\\d.]+)(?:\\s+\\((HOMO|LUMO)\\))?\\s*$"_s);
     static const QRegularExpression gap(u"HL-Gap\\s+[\\d.]+ Eh\\s+([\\d.]+) eV"_s);
-    PrintedLevels printed;
-    const QStringList lines = output.split(u'\n');
-    qsizetype at = lines.indexOf(u"    * Orbital Energies and Occupations"_s);
-    for (at += 4; at < lines.size() && !lines[at].contains(u"----"_s); ++at) {
-        const QRegularExpressionMatch match = row.match(lines[at]);
-        if (match.hasMatch()) {
-            printed.rows.append(
-                {match.captured(1).toInt(), match.captured(2).toDouble(), match.captured(3)});
-        }
-    }
-    if (const QRegularExpressionMatch match = gap.match(output); match.hasMatch())
-        printed.gap_ev = match.captured(1).toDouble();
-    return printed;
+    return gap.match(QString::fromUtf8(output)).captured(1).toDouble();
 }
 
 } // namespace
@@ -71,19 +43,19 @@ private slots:
         QVERIFY(!levels.open_shell());
         QTEST(int(levels.alpha.size()), "orbitals");
 
-        const PrintedLevels printed
-            = printed_levels(QString::fromUtf8(recorded(u"orbitals/%1.out"_s.arg(molecule))));
-        QVERIFY(printed.rows.size() >= 4);
-        for (const PrintedLevel &row : printed.rows) {
+        const QByteArray output = recorded(u"orbitals/%1.out"_s.arg(molecule));
+        const QList<PrintedOrbital> printed = printed_orbitals(output);
+        QVERIFY(printed.size() >= 4);
+        for (const PrintedOrbital &row : printed) {
             const OrbitalLevel &level = levels.alpha.at(row.number - 1);
-            QVERIFY2(std::abs(level.energy_ev - row.energy_ev) <= 0.00006,
+            QVERIFY2(std::abs(level.energy_ev - row.electronvolts.toDouble()) <= 0.00006,
                 qPrintable(u"%1: %2 eV, xtb printed %3"_s.arg(level.name)
                                .arg(level.energy_ev)
-                               .arg(row.energy_ev)));
-            if (!row.mark.isEmpty())
-                QCOMPARE(level.name, row.mark);
+                               .arg(QString::fromLatin1(row.electronvolts))));
+            if (row.homo)
+                QCOMPARE(level.name, u"HOMO"_s);
         }
-        QVERIFY(std::abs(*levels.gap_ev(Spin::alpha) - printed.gap_ev) <= 0.00006);
+        QVERIFY(std::abs(*levels.gap_ev(Spin::alpha) - printed_gap_ev(output)) <= 0.00006);
         const int homo = *levels.homo(Spin::alpha);
         QCOMPARE(levels.alpha[homo - 1].name, u"HOMO−1"_s);
         QCOMPARE(levels.alpha[homo + 2].name, u"LUMO+1"_s);
