@@ -4,10 +4,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # The default build only needs what the tests that run there use: the two programs and their
-# package's documents (the package test), the core's test runner (the cluster tests) and the
+# package's documents (the package test), the history's test runner (the cluster tests) and the
 # drawing page's test server. The sanitizers' build has everything.
 "$here/scripts/setup.sh" velquin velquin-drawing-server package_documents drawing_page \
-  velquin_core_tests page_test_server
+  velquin_history_tests page_test_server
 
 # Each test runs once: those that mostly wait on other programs in the default build, the rest
 # under the sanitizers.
