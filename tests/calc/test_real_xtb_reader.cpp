@@ -116,7 +116,13 @@ private slots:
         QVERIFY(run.result.md_setup);
         QCOMPARE(run.result.md_setup->total_ps, 1.0);
         QVERIFY(run.result.last_md_step);
-        QCOMPARE(run.result.last_md_step->step, 200);
+        // Now and then the random starting velocities make xtb's MD of water unstable: it stops
+        // after its first line and ends normally all the same, with no trajectory to compare.
+        if (run.text.contains(u"MD is unstable, emergency exit"_s)) {
+            QCOMPARE(run.result.last_md_step->step, 0);
+            QSKIP("xtb's MD was unstable this time: it wrote no steps after the first");
+        }
+        QCOMPARE(run.result.last_md_step->step, 200); // 250 steps, printed every 200
         QVERIFY(run.result.md_mean_temperature);
 
         const QByteArray trajectory = read_all(folder + u"/xtb.trj"_s);
