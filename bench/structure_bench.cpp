@@ -1,9 +1,9 @@
 #include "structure_bench.h"
 
 #include "chem/bonds.h"
+#include "median.h"
 #include "orbitals/marching_cubes.h"
 #include "orbitals/molden_file.h"
-#include "median.h"
 #include "support/scripted_dialogs.h"
 #include "window/structure_view.h"
 
@@ -99,8 +99,8 @@ IsosurfaceFrameResult bench_isosurface_frame(int frames, const MoldenFile &file)
     const QList<ScalarGrid> grids = *orbitals_on_grid(orbital_basis(file),
         {file.orbitals[highest_occupied(file.orbitals)].coefficients},
         box_around(file.atoms, default_margin_angstrom, default_spacing_angstrom), never, {});
-    const QList<SurfaceLayer> surfaces{{isosurface(grids.first(), 0.05f), Qt::blue},
-        {isosurface(grids.first(), -0.05f), Qt::red}};
+    const QList<SurfaceLayer> surfaces{
+        {isosurface(grids.first(), 0.05f), Qt::blue}, {isosurface(grids.first(), -0.05f), Qt::red}};
     ScriptedDialogs dialogs;
     StructureView view(dialogs);
     view.resize(view_size);
