@@ -83,7 +83,7 @@ public:
     // folder here, on a thread of its own; errors name a file as it is called in `shown_folder`.
     virtual std::unique_ptr<BackgroundFetch> fetch(const QString &job_folder,
         const QStringList &skipped, const QString &staging, const QString &shown_folder,
-        BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
+        BackgroundFetch::Progress progress, std::function<void(const FetchAnswer &)> done)
         = 0;
     virtual void remove(const QString &job_folder, std::function<void(const QString &)> done) = 0;
     // The job folder as the user would look for it, e.g. "user@host:velquin/velquin-…".

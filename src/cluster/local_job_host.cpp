@@ -177,11 +177,11 @@ void LocalJobHost::cancel(const QString &job_id, std::function<void(const QStrin
 
 std::unique_ptr<BackgroundFetch> LocalJobHost::fetch(const QString &job_folder,
     const QStringList &skipped, const QString &staging, const QString &shown_folder,
-    BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
+    BackgroundFetch::Progress progress, std::function<void(const FetchAnswer &)> done)
 {
     auto work = [folder = absolute(job_folder), skipped, staging, shown_folder](
                     const std::atomic_bool &stopped,
-                    const BackgroundFetch::Report &report) -> FetchAnswer {
+                    const BackgroundFetch::Progress &report) -> FetchAnswer {
         if (!QFileInfo(folder).isDir())
             return {folder_missing_text(folder), {}};
         QFileInfoList entries = QDir(folder).entryInfoList(

@@ -24,7 +24,7 @@ public:
         std::function<void(const MoleculeRecords &)> done) override;
     void cancel(const QString &job_id, std::function<void(const QString &)> done) override;
     std::unique_ptr<BackgroundFetch> fetch(const QString &job_folder, const QStringList &skipped,
-        const QString &staging, const QString &shown_folder, BackgroundFetch::Report progress,
+        const QString &staging, const QString &shown_folder, BackgroundFetch::Progress progress,
         std::function<void(const FetchAnswer &)> done) override;
     void remove(const QString &job_folder, std::function<void(const QString &)> done) override;
     QString where(const QString &job_folder) const override;

@@ -283,12 +283,12 @@ void SshJobHost::cancel(const QString &job_id, std::function<void(const QString 
 
 std::unique_ptr<BackgroundFetch> SshJobHost::fetch(const QString &job_folder,
     const QStringList &skipped, const QString &staging, const QString &shown_folder,
-    BackgroundFetch::Report progress, std::function<void(const FetchAnswer &)> done)
+    BackgroundFetch::Progress progress, std::function<void(const FetchAnswer &)> done)
 {
     const QByteArray script = fetch_script(job_folder, skipped, m_token);
     auto work = [profile = m_profile, script, token = m_token, staging, shown_folder,
                     where = where(job_folder)](const std::atomic_bool &stopped,
-                    const BackgroundFetch::Report &report) -> FetchAnswer {
+                    const BackgroundFetch::Progress &report) -> FetchAnswer {
         StagedFiles files(staging, shown_folder);
         FetchStreamReader reader(token, files);
         const CapturedRun run = stream_from_ssh(

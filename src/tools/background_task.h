@@ -9,13 +9,13 @@
 #include <optional>
 
 // Work done on a thread of its own, so that the window's thread stays free: it tells its
-// progress (a share from 0 to 1) now and then and its answer once, both on the thread that made
-// this object. Destroying the object stops the work and waits for its thread; no answer comes
-// then, nor when the work gives none.
-template <typename Answer> class BackgroundTask
+// progress (by default a share from 0 to 1) now and then and its answer once, both on the thread
+// that made this object. Destroying the object stops the work and waits for its thread; no
+// answer comes then, nor when the work gives none.
+template <typename Answer, typename Step = double> class BackgroundTask
 {
 public:
-    using Progress = std::function<void(double share)>;
+    using Progress = std::function<void(const Step &now)>;
     // The work, on its thread: it looks at `stopped` now and then, and may call `report` as often
     // as it likes.
     using Work = std::function<std::optional<Answer>(
@@ -28,13 +28,13 @@ public:
         m_thread.reset(QThread::create(
             [this, work = std::move(work), progress = std::move(progress), done = std::move(done)] {
                 QElapsedTimer since_report;
-                const Progress report = [&](double share) {
-                    // A progress label needs no more than ten changes a second.
-                    if (since_report.isValid() && since_report.elapsed() < 100)
+                const Progress report = [&](const Step &now) {
+                    // A progress label needs no more than twenty changes a second.
+                    if (since_report.isValid() && since_report.elapsed() < 50)
                         return;
                     since_report.start();
                     QMetaObject::invokeMethod(
-                        &m_context, [progress, share] { progress(share); }, Qt::QueuedConnection);
+                        &m_context, [progress, now] { progress(now); }, Qt::QueuedConnection);
                 };
                 std::optional<Answer> answer = work(m_stopped, report);
                 if (answer && !m_stopped) {

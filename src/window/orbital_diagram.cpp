@@ -1,6 +1,7 @@
 #include "window/orbital_diagram.h"
 
 #include "tools/tr.h"
+#include "window/shown_number.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,13 +136,15 @@ void OrbitalDiagram::paint_axis(QPainter &painter) const
 {
     const auto [low, high] = energy_range();
     const double step = tick_step(high - low, 6);
+    // As many decimals as the step has: 0.5 eV apart gives "−10.5".
+    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
     painter.setPen(Qt::black);
     const double x = axis_width - 6;
     painter.drawLine(QPointF(x, margin), QPointF(x, height() - margin));
     for (double tick = std::ceil(low / step) * step; tick <= high; tick += step) {
         const double y = y_of(tick);
         painter.drawLine(QPointF(x - 4, y), QPointF(x, y));
-        const QString text = QString::number(tick, 'g', 4).replace(u'-', QChar(0x2212));
+        const QString text = shown_number(tick, decimals);
         painter.drawText(QRectF(0, y - 8, x - 6, 16), Qt::AlignRight | Qt::AlignVCenter, text);
     }
     painter.drawText(QRectF(0, 0, axis_width, margin), Qt::AlignLeft | Qt::AlignTop, u"E / eV"_s);

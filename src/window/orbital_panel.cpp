@@ -6,6 +6,7 @@
 #include "window/form_widgets.h"
 #include "window/orbital_diagram.h"
 #include "window/orbital_table_model.h"
+#include "window/shown_number.h"
 #include "window/structure_view.h"
 
 #include <QDoubleSpinBox>
@@ -33,11 +34,6 @@ QString without_molden()
 constexpr double orbital_view_tilt = -50;
 const QColor positive_lobe(40, 110, 230);
 const QColor negative_lobe(235, 150, 30);
-
-QString energy_text(double energy_ev)
-{
-    return QString::number(energy_ev, 'f', 2).replace(u'-', QChar(0x2212));
-}
 
 } // namespace
 
@@ -233,7 +229,7 @@ QString OrbitalPanel::surface_caption() const
 {
     const OrbitalLevel &level = m_levels.of(m_spin)[m_chosen];
     return Tr::tr("%1（%2 eV）：蓝色为正，橙色为负\n等值面 ±%3 a.u.；格点间距 %4 Å，分子外留 %5 Å")
-        .arg(level.name, energy_text(level.energy_ev),
+        .arg(level.name, shown_number(level.energy_ev, 2),
             QString::number(m_computation.isovalue(), 'f', 3),
             QString::number(default_spacing_angstrom), QString::number(default_margin_angstrom));
 }

@@ -1,6 +1,7 @@
 #include "window/orbital_table_model.h"
 
 #include "tools/tr.h"
+#include "window/shown_number.h"
 
 #include <QBrush>
 #include <QColor>
@@ -58,7 +59,7 @@ QVariant OrbitalTableModel::data(const QModelIndex &index, int role) const
     case SpinColumn:
         return !m_levels.open_shell() ? QString() : spin == Spin::alpha ? u"α"_s : u"β"_s;
     case EnergyColumn:
-        return QString::number(level.energy_ev, 'f', 4).replace(u'-', QChar(0x2212));
+        return shown_number(level.energy_ev, 4);
     case OccupationColumn:
         return QString::number(level.occupation, 'f', 4);
     }

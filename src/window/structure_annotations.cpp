@@ -1,6 +1,7 @@
 #include "window/structure_annotations.h"
 
 #include "tools/tr.h"
+#include "window/shown_number.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -30,13 +31,6 @@ QColor charge_colour(double charge, double range)
 {
     const double t = std::clamp(charge / range, -1.0, 1.0);
     return t < 0 ? mixed(Qt::white, negative_end, -t) : mixed(Qt::white, positive_end, t);
-}
-
-QString label_number(double value)
-{
-    const double rounded = std::round(value * 100) / 100;
-    QString text = QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2);
-    return text.replace(u'-', QChar(0x2212));
 }
 
 void StructureAnnotations::set_values(QList<double> charges, QList<BondOrder> bond_orders)
@@ -80,7 +74,7 @@ StructureLook StructureAnnotations::look(const Molecule &molecule, const QList<B
     }
     if (m_labels == StructureLabels::Charges && has_charges()) {
         for (double charge : m_charges)
-            look.atom_labels.append(label_number(charge));
+            look.atom_labels.append(shown_number(charge, 2));
     }
     if (m_orders.isEmpty())
         return look;
@@ -111,7 +105,7 @@ StructureLook StructureAnnotations::look(const Molecule &molecule, const QList<B
         look.bond_sides.append(side);
         if (m_labels == StructureLabels::BondOrders)
             look.bond_labels.append(
-                order < smallest_labelled_order ? QString() : label_number(order));
+                order < smallest_labelled_order ? QString() : shown_number(order, 2));
     }
     return look;
 }
@@ -138,8 +132,8 @@ void StructureAnnotations::paint_legend(
     painter.drawRect(bar);
     painter.setPen(Qt::black);
     const double text_y = bar.bottom() + metrics.ascent() + 1;
-    const QString low = label_number(-range);
-    const QString high = label_number(range);
+    const QString low = shown_number(-range, 2);
+    const QString high = shown_number(range, 2);
     painter.drawText(QPointF(bar.left(), text_y), low);
     painter.drawText(
         QPointF(bar.center().x() - metrics.horizontalAdvance(u"0"_s) / 2, text_y), u"0"_s);

@@ -47,5 +47,3 @@ private:
 
 // A charge's colour on a scale from red (−range) through white (0) to blue (+range).
 QColor charge_colour(double charge, double range);
-// A charge or a bond order as a label: two decimals, with a true minus sign ("−0.56").
-QString label_number(double value);
